@@ -1,0 +1,139 @@
+// duochess: chess for two people sharing one phone. Opens the menu in a
+// portrait window, or runs the same scenes headless for scripted play.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "Assets/Game.h"
+#include "Platform/FilePrefs.h"
+#include "Platform/Log.h"
+#include "Platform/Prefs.h"
+#include "Platform/Runner.h"
+#include "Platform/World.h"
+
+#ifdef DUOCHESS_HAVE_DESKTOP
+#include "Platform/Desktop/Desktop.h"
+#endif
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    out = buffer.str();
+    return true;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    CLI::App app {"Duo Chess: chess for two people sharing one phone, face to face."};
+    app.set_version_flag("--version", std::string("duochess ") + DUOCHESS_VERSION);
+
+    bool headless = false;
+    std::string script;
+    std::string script_file;
+    std::string record;
+    bool has_record = false;
+    std::string prefs_path;
+    std::string screenshot;
+    int screenshot_width = 540;
+    bool verbose = false;
+    bool fullscreen = false;
+    app.add_flag("--headless", headless, "Run without a window, with simulated time, driven by a script");
+    app.add_option("--script", script, "Steps to run, separated by ';' (see README.md)");
+    app.add_option("--script-file", script_file, "A file of steps, one a line or separated by ';'")->check(CLI::ExistingFile);
+    auto* record_option = app.add_option("--record", record, "Open the game on this position record (cells%turn%name)");
+    app.add_option("--prefs", prefs_path, "The preferences file to read and write");
+    app.add_option("--screenshot", screenshot, "After the script, write a PNG of the screen to this file (no display needed)");
+    app.add_option("--screenshot-width", screenshot_width, "Width of the screenshot in pixels")->check(CLI::Range(108, 4320));
+    app.add_flag("--verbose", verbose, "Echo the game's log to standard error");
+    app.add_flag("--fullscreen", fullscreen, "Start in full screen");
+    CLI11_PARSE(app, argc, argv);
+    has_record = record_option->count() > 0;
+
+    if (verbose)
+        duo::Log::SetEcho(true);
+
+    // Headless runs keep their preferences in memory unless a file is named,
+    // so scripts never touch the player's own saves.
+    std::unique_ptr<duo::FilePrefs> file_prefs;
+    bool offscreen = headless || !screenshot.empty();
+    if (!prefs_path.empty() || !offscreen) {
+        file_prefs = std::make_unique<duo::FilePrefs>(prefs_path.empty() ? duo::FilePrefs::DefaultPath() : prefs_path);
+        duo::Prefs::Use(file_prefs.get());
+        if (!file_prefs->SetAside().empty())
+            std::fprintf(stderr, "duochess: the preferences file was damaged; it was moved to %s\n",
+                         file_prefs->SetAside().c_str());
+    }
+
+    duo::World world;
+    duo::World::SetCurrent(&world);
+    duochess::RegisterScenes(world);
+
+    std::string first = duochess::FirstScene(world);
+    if (has_record) {
+        duo::Prefs::SetString("LoadedLevel", record);
+        first = "Chess";
+    }
+    if (!world.HasScene(first)) {
+        std::fprintf(stderr, "duochess: the game has no scene named %s\n", first.c_str());
+        return 1;
+    }
+    world.LoadSceneNow(first);
+
+    if (offscreen) {
+        duo::Runner runner(world, std::cout);
+        duochess::AddRunnerSteps(runner);
+        try {
+            runner.Frames(1);
+            if (!script_file.empty()) {
+                std::string text;
+                if (!ReadFile(script_file, text)) {
+                    std::fprintf(stderr, "duochess: cannot read %s\n", script_file.c_str());
+                    return 2;
+                }
+                runner.RunScript(text);
+            }
+            if (!script.empty())
+                runner.RunScript(script);
+        } catch (const duo::RunnerError& error) {
+            std::cout.flush();
+            std::fprintf(stderr, "duochess: %s\n", error.what());
+            return 2;
+        }
+        if (!screenshot.empty()) {
+#ifdef DUOCHESS_HAVE_DESKTOP
+            std::string error;
+            if (!duo::desktop::SaveScreenshot(world, screenshot, screenshot_width, error)) {
+                std::fprintf(stderr, "duochess: cannot write the screenshot: %s\n", error.c_str());
+                return 1;
+            }
+#else
+            std::fprintf(stderr, "duochess: this build has no renderer for screenshots\n");
+            return 1;
+#endif
+        }
+        return 0;
+    }
+
+#ifdef DUOCHESS_HAVE_DESKTOP
+    duo::desktop::WindowOptions options;
+    options.Fullscreen = fullscreen;
+    return duo::desktop::RunWindow(world, options);
+#else
+    std::fprintf(stderr, "duochess: this build has no window; use --headless\n");
+    return 1;
+#endif
+}

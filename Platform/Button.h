@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Component.h"
+
+namespace duo {
+
+// A press target's action. Listeners bound in the scene (Bind) are part of the
+// scene and are copied with a template; listeners added at run time
+// (AddListener) are the only ones RemoveAllListeners removes.
+class Button : public Component {
+public:
+    DUO_COMPONENT(Button)
+
+    Button() = default;
+    // A clone keeps the scene's bindings (pointed at its own parts) but not the
+    // run-time listeners, whose closures belong to the original.
+    Button(const Button& other)
+        : Component(other)
+        , Interactable(other.Interactable)
+        , m_bound(other.m_bound)
+    {
+    }
+
+    bool Interactable = true;
+
+    template<class T> void Bind(T* target, void (T::*action)())
+    {
+        m_bound.push_back({Ref<Component>(target), [action](Component& c) { (static_cast<T&>(c).*action)(); }});
+    }
+    void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
+    void RemoveAllListeners() { m_listeners.clear(); }
+    int ListenerCount() const { return static_cast<int>(m_listeners.size()); }
+
+    // Runs every listener, as a completed press does.
+    void Press();
+
+    unsigned PointerHandlers() const override { return HandlesDown | HandlesUp | HandlesClick; }
+    void OnPointerClick(const PointerEvent&) override;
+
+private:
+    struct BoundCall {
+        Ref<Component> Target;
+        std::function<void(Component&)> Call;
+    };
+    std::vector<BoundCall> m_bound;
+    std::vector<std::function<void()>> m_listeners;
+};
+
+}

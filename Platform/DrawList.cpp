@@ -1,0 +1,102 @@
+#include "DrawList.h"
+
+#include "Image.h"
+#include "InputField.h"
+#include "Outline.h"
+#include "World.h"
+
+namespace duo {
+
+bool DrawItem::operator==(const DrawItem& o) const
+{
+    bool same_picture = Picture == o.Picture || (Picture && o.Picture && *Picture == *o.Picture);
+    return Kind == o.Kind && Transform == o.Transform && Width == o.Width && Height == o.Height && Tint == o.Tint &&
+        same_picture && Offset == o.Offset && Label == o.Label && FontSize == o.FontSize && Align == o.Align &&
+        Bold == o.Bold;
+}
+
+namespace {
+void Walk(const GameObject& object, const Affine& parent, std::vector<DrawItem>& out)
+{
+    if (!object.ActiveSelf() || !object.IsAlive())
+        return;
+    Affine transform = parent * Affine::Compose(object.LocalPosition, object.RotationZ, object.LocalScale);
+    const Image* image = nullptr;
+    const Outline* outline = nullptr;
+    const Text* text = nullptr;
+    const InputField* field = nullptr;
+    for (auto& component : object.Components()) {
+        if (!component->IsAlive())
+            continue;
+        if (auto* i = dynamic_cast<const Image*>(component.get()))
+            image = i;
+        else if (auto* o = dynamic_cast<const Outline*>(component.get()))
+            outline = o;
+        else if (auto* t = dynamic_cast<const Text*>(component.get()))
+            text = t;
+        else if (auto* f = dynamic_cast<const InputField*>(component.get()))
+            field = f;
+    }
+    if (image && outline) {
+        DrawItem item;
+        item.Kind = DrawKind::Outline;
+        item.Transform = transform;
+        item.Width = object.Width;
+        item.Height = object.Height;
+        item.Tint = outline->EffectColor;
+        item.Picture = image->sprite;
+        item.Offset = outline->EffectDistance;
+        out.push_back(std::move(item));
+    }
+    if (image && image->color.a > 0) {
+        DrawItem item;
+        item.Kind = DrawKind::Image;
+        item.Transform = transform;
+        item.Width = object.Width;
+        item.Height = object.Height;
+        item.Tint = image->color;
+        item.Picture = image->sprite;
+        out.push_back(std::move(item));
+    }
+    if (text && !text->text.empty() && text->color.a > 0) {
+        DrawItem item;
+        item.Kind = DrawKind::Text;
+        item.Transform = transform;
+        item.Width = object.Width;
+        item.Height = object.Height;
+        item.Tint = text->color;
+        item.Label = text->text;
+        item.FontSize = text->FontSize;
+        item.Align = text->Align;
+        item.Bold = text->Bold;
+        out.push_back(std::move(item));
+    }
+    for (int i = 0; i < object.ChildCount(); ++i)
+        Walk(*object.Child(i), transform, out);
+    if (field && field->IsFocused()) {
+        // The caret sits after the text of the field's label; the backend
+        // measures the label and places it.
+        DrawItem item;
+        item.Kind = DrawKind::Caret;
+        const Text* label = field->TextComponent.Get();
+        const GameObject& holder = label ? label->gameObject() : object;
+        item.Transform = holder.LocalToWorld();
+        item.Width = holder.Width;
+        item.Height = holder.Height;
+        item.Tint = label ? label->color : Color {1, 1, 1, 1};
+        item.Label = field->text;
+        item.FontSize = label ? label->FontSize : 48;
+        item.Align = label ? label->Align : TextAlign::Center;
+        out.push_back(std::move(item));
+    }
+}
+}
+
+void BuildDrawList(const World& world, std::vector<DrawItem>& out)
+{
+    out.clear();
+    for (auto& root : world.Roots())
+        Walk(*root, Affine {}, out);
+}
+
+}

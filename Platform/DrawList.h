@@ -1,0 +1,35 @@
+// What a backend draws: the active scene flattened into draw order, each item
+// with its transform to canvas space, so backends need not know the tree.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Math.h"
+#include "Sprite.h"
+#include "Text.h"
+
+namespace duo {
+
+class World;
+
+enum class DrawKind { Image, Outline, Text, Caret };
+
+struct DrawItem {
+    DrawKind Kind = DrawKind::Image;
+    Affine Transform;     // object-local to canvas; the item spans +-Width/2, +-Height/2
+    float Width = 0;
+    float Height = 0;
+    Color Tint;
+    SpriteRef Picture;    // none for a plain rectangle
+    Vec2 Offset;          // outline shift
+    std::string Label;    // text
+    float FontSize = 0;
+    TextAlign Align = TextAlign::Center;
+    bool Bold = false;
+    bool operator==(const DrawItem& other) const;
+};
+
+void BuildDrawList(const World& world, std::vector<DrawItem>& out);
+
+}

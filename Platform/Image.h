@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Component.h"
+#include "Sprite.h"
+
+namespace duo {
+
+// A picture or a plain coloured rectangle filling its object's rect. An image
+// that is a press target catches presses; one that is not lets them through.
+class Image : public Component {
+public:
+    DUO_COMPONENT(Image)
+
+    SpriteRef sprite;
+    Color color {1, 1, 1, 1};
+    bool RaycastTarget = true;
+
+    // Sizes the object to the picture's own size.
+    void SetNativeSize();
+};
+
+}

@@ -1,0 +1,685 @@
+#include "World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "CloneContext.h"
+#include "Image.h"
+#include "InputField.h"
+#include "Log.h"
+#include "Text.h"
+
+namespace duo {
+
+namespace {
+World* g_current = nullptr;
+constexpr double TimeEpsilon = 1e-6;
+constexpr float DragThreshold = 10;
+constexpr int MaxFixedStepsPerFrame = 8;
+}
+
+double RoutineGameTime() { return g_current ? g_current->Time().GameTime : 0; }
+double RoutineRealTime() { return g_current ? g_current->Time().RealTime : 0; }
+long RoutineFrame() { return g_current ? g_current->Time().Frame : 0; }
+
+World::World()
+{
+    if (!g_current)
+        g_current = this;
+}
+
+World::~World()
+{
+    ClearScene();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+void World::SetCurrent(World* world) { g_current = world; }
+
+void World::RegisterScene(std::string name, SceneBuilder builder) { m_scenes[std::move(name)] = std::move(builder); }
+
+void World::LoadScene(const std::string& name)
+{
+    if (!m_scenes.contains(name)) {
+        Log::Error("There is no scene named \"" + name + "\"; staying on \"" + m_sceneName + "\".");
+        return;
+    }
+    m_pendingScene = name;
+}
+
+bool World::LoadSceneNow(const std::string& name)
+{
+    auto it = m_scenes.find(name);
+    if (it == m_scenes.end()) {
+        Log::Error("There is no scene named \"" + name + "\".");
+        return false;
+    }
+    World* previous = g_current;
+    g_current = this;
+    ClearScene();
+    m_sceneName = name;
+    ++m_sceneLoads;
+    m_building = true;
+    it->second(*this);
+    m_building = false;
+    for (size_t i = 0; i < m_roots.size(); ++i)
+        Awaken(*m_roots[i]);
+    g_current = previous ? previous : this;
+    return true;
+}
+
+void World::ClearScene()
+{
+    for (auto& entry : m_routines)
+        entry.Handle.destroy();
+    m_routines.clear();
+    m_tweens.clear();
+    m_delayed.clear();
+    m_input.clear();
+    m_pointer = {};
+    m_focused = nullptr;
+    for (auto& root : m_roots)
+        root->MarkTreeGone();
+    for (auto& t : m_templates)
+        t->MarkTreeGone();
+    m_roots.clear();
+    m_templates.clear();
+    m_graveyard.clear();
+}
+
+GameObject& World::CreateRoot(std::string name)
+{
+    auto object = std::make_unique<GameObject>(std::move(name));
+    object->SetWorld(this);
+    m_roots.push_back(std::move(object));
+    return *m_roots.back();
+}
+
+GameObject& World::CreateTemplate(std::string name)
+{
+    auto object = std::make_unique<GameObject>(std::move(name));
+    object->SetWorld(this);
+    m_templates.push_back(std::move(object));
+    return *m_templates.back();
+}
+
+void World::Awaken(GameObject& object)
+{
+    if (!object.ActiveInHierarchy() || !object.IsAlive())
+        return;
+    // Creation handlers may add components or children; walk by index.
+    for (size_t i = 0; i < object.m_components.size(); ++i) {
+        Component* component = object.m_components[i].get();
+        if (!component->m_awake && component->IsAlive()) {
+            component->m_awake = true;
+            component->Awake();
+        }
+    }
+    for (size_t i = 0; i < object.m_children.size(); ++i)
+        Awaken(*object.m_children[i]);
+}
+
+GameObject& World::Instantiate(const GameObject& original, GameObject* parent)
+{
+    assert(parent);
+    CloneContext context;
+
+    // First the objects, so that references to any of them can be mapped.
+    struct Pending {
+        const GameObject* Original;
+        GameObject* Clone;
+    };
+    std::vector<Pending> order;
+    std::function<std::unique_ptr<GameObject>(const GameObject&)> clone_objects =
+        [&](const GameObject& source) -> std::unique_ptr<GameObject> {
+        auto copy = std::make_unique<GameObject>(source.Name);
+        copy->LocalPosition = source.LocalPosition;
+        copy->RotationZ = source.RotationZ;
+        copy->LocalScale = source.LocalScale;
+        copy->Width = source.Width;
+        copy->Height = source.Height;
+        copy->m_active = source.m_active;
+        context.Map(&source, copy.get());
+        order.push_back({&source, copy.get()});
+        for (auto& child : source.m_children) {
+            if (!child->IsAlive())
+                continue;
+            auto child_copy = clone_objects(*child);
+            child_copy->m_parent = copy.get();
+            copy->m_children.push_back(std::move(child_copy));
+        }
+        return copy;
+    };
+    auto root = clone_objects(original);
+
+    // Then the components, whose copied references are noted by the context.
+    for (auto& [source, copy] : order) {
+        for (auto& component : source->m_components) {
+            if (!component->IsAlive())
+                continue;
+            auto component_copy = component->Clone();
+            component_copy->m_object = copy;
+            context.Map(component.get(), component_copy.get());
+            copy->m_components.push_back(std::move(component_copy));
+        }
+    }
+    context.Finish();
+
+    GameObject& placed = *root;
+    parent->Adopt(std::move(root), parent->ChildCount());
+    if (!placed.IsTemplate() && !m_building)
+        Awaken(placed);
+    return placed;
+}
+
+void World::Destroy(GameObject* object)
+{
+    if (!object || !object->IsAlive())
+        return;
+    object->MarkTreeGone();
+    if (object->m_parent) {
+        Bury(object->Detach());
+        return;
+    }
+    for (auto* list : {&m_roots, &m_templates}) {
+        auto it = std::find_if(list->begin(), list->end(), [&](auto& r) { return r.get() == object; });
+        if (it != list->end()) {
+            Bury(std::move(*it));
+            list->erase(it);
+            return;
+        }
+    }
+}
+
+GameObject* World::FindByName(std::string_view name) const
+{
+    std::vector<GameObject*> found;
+    FindAllByName(name, found);
+    return found.empty() ? nullptr : found.front();
+}
+
+namespace {
+void CollectByName(GameObject& object, std::string_view name, std::vector<GameObject*>& out, bool include_inactive)
+{
+    if (!object.IsAlive() || (!include_inactive && !object.ActiveSelf()))
+        return;
+    if (object.Name == name)
+        out.push_back(&object);
+    for (int i = 0; i < object.ChildCount(); ++i)
+        CollectByName(*object.Child(i), name, out, include_inactive);
+}
+}
+
+void World::FindAllByName(std::string_view name, std::vector<GameObject*>& out, bool include_inactive) const
+{
+    for (auto& root : m_roots)
+        CollectByName(*root, name, out, include_inactive);
+}
+
+int World::ObjectCount() const
+{
+    std::function<int(const GameObject&)> count = [&](const GameObject& object) {
+        int n = 1;
+        for (int i = 0; i < object.ChildCount(); ++i)
+            n += count(*object.Child(i));
+        return n;
+    };
+    int total = 0;
+    for (auto& root : m_roots)
+        total += count(*root);
+    for (auto& t : m_templates)
+        total += count(*t);
+    return total;
+}
+
+void World::Vibrate()
+{
+    ++m_vibrations;
+    if (m_device)
+        m_device->Vibrate();
+}
+
+// Frame ------------------------------------------------------------------------------------------
+
+void World::RunFrame(double delta_seconds)
+{
+    World* previous = g_current;
+    g_current = this;
+
+    ++m_clock.Frame;
+    m_clock.UnscaledDeltaTime = static_cast<float>(delta_seconds);
+    m_clock.DeltaTime = static_cast<float>(delta_seconds * m_clock.TimeScale);
+    m_clock.RealTime += delta_seconds;
+    m_clock.GameTime += delta_seconds * m_clock.TimeScale;
+
+    // 1. Input.
+    auto input = std::move(m_input);
+    m_input.clear();
+    for (auto& event : input) {
+        switch (event.Type) {
+        case InputEvent::Down:
+            HandleDown(event.Position);
+            break;
+        case InputEvent::Move:
+            HandleMove(event.Position);
+            break;
+        case InputEvent::Up:
+            HandleUp(event.Position);
+            break;
+        case InputEvent::Text:
+            if (auto* field = FocusedField())
+                field->Type(event.Utf8);
+            break;
+        case InputEvent::Backspace:
+            if (auto* field = FocusedField())
+                field->Backspace();
+            break;
+        case InputEvent::Enter:
+            if (auto* field = FocusedField())
+                field->Blur();
+            break;
+        }
+    }
+
+    // 2. Fixed steps.
+    m_fixedAccumulator += delta_seconds * m_clock.TimeScale;
+    int steps = 0;
+    while (m_fixedAccumulator + TimeEpsilon >= m_clock.FixedDeltaTime && steps < MaxFixedStepsPerFrame) {
+        FixedStep();
+        m_fixedAccumulator -= m_clock.FixedDeltaTime;
+        ++steps;
+    }
+    if (steps == MaxFixedStepsPerFrame)
+        m_fixedAccumulator = 0;
+
+    // 3 and 4.
+    StartPending();
+    UpdateAll();
+    // 5.
+    ResumeRoutines();
+    // 6.
+    AdvanceTweens();
+    FireDelayedCalls();
+    // 7.
+    FreeGraveyard();
+    // 8.
+    if (!m_pendingScene.empty()) {
+        std::string name = std::exchange(m_pendingScene, "");
+        LoadSceneNow(name);
+    }
+
+    g_current = previous ? previous : this;
+}
+
+void World::CollectLive(std::vector<Component*>& out, bool started_only) const
+{
+    out.clear();
+    std::function<void(const GameObject&)> walk = [&](const GameObject& object) {
+        if (!object.ActiveSelf() || !object.IsAlive())
+            return;
+        for (auto& component : object.m_components)
+            if (component->IsAlive() && component->m_awake && (!started_only || component->m_started))
+                out.push_back(component.get());
+        for (auto& child : object.m_children)
+            walk(*child);
+    };
+    for (auto& root : m_roots)
+        walk(*root);
+}
+
+void World::FixedStep()
+{
+    std::vector<Component*> live;
+    CollectLive(live, true);
+    for (Component* component : live)
+        if (component->IsAlive() && component->gameObject().ActiveInHierarchy())
+            component->FixedUpdate();
+}
+
+void World::StartPending()
+{
+    std::vector<Component*> live;
+    CollectLive(live, false);
+    for (Component* component : live) {
+        if (!component->m_started && component->IsAlive() && component->gameObject().ActiveInHierarchy()) {
+            component->m_started = true;
+            component->Start();
+        }
+    }
+}
+
+void World::UpdateAll()
+{
+    std::vector<Component*> live;
+    CollectLive(live, true);
+    for (Component* component : live)
+        if (component->IsAlive() && component->gameObject().ActiveInHierarchy())
+            component->Update();
+}
+
+void World::StartRoutine(Component& owner, Routine routine)
+{
+    auto handle = routine.Release();
+    if (!handle)
+        return;
+    m_routines.push_back({&owner, owner.Token(), handle});
+    World* previous = g_current;
+    g_current = this;
+    handle.resume();
+    g_current = previous;
+}
+
+void World::ResumeRoutines()
+{
+    size_t count = m_routines.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry entry = m_routines[i];
+        if (!entry.OwnerToken->Alive || entry.Handle.done())
+            continue;
+        if (!entry.Owner->gameObject().ActiveInHierarchy())
+            continue;
+        auto& wait = entry.Handle.promise().Wait;
+        if (wait.SuspendedFrame >= m_clock.Frame)
+            continue; // suspended during this frame; its wait is first looked at next frame
+        bool ready = false;
+        switch (wait.Kind) {
+        case WaitKind::None:
+        case WaitKind::Frame:
+            ready = true;
+            break;
+        case WaitKind::Until:
+            ready = wait.Condition();
+            break;
+        case WaitKind::GameSeconds:
+            ready = m_clock.GameTime + TimeEpsilon >= wait.Deadline;
+            break;
+        case WaitKind::RealSeconds:
+            ready = m_clock.RealTime + TimeEpsilon >= wait.Deadline;
+            break;
+        }
+        if (ready && entry.OwnerToken->Alive) {
+            wait.Condition = nullptr;
+            wait.Kind = WaitKind::None;
+            entry.Handle.resume();
+        }
+    }
+    std::erase_if(m_routines, [](RoutineEntry& entry) {
+        if (entry.OwnerToken->Alive && !entry.Handle.done())
+            return false;
+        entry.Handle.destroy();
+        return true;
+    });
+}
+
+void World::StartTween(GameObject& target, TweenProperty property, Vec3 to, float duration, Ease ease)
+{
+    std::erase_if(m_tweens, [&](Tween& t) { return t.Target.Get() == &target && t.Property == property; });
+    Vec3 from = property == TweenProperty::Position ? target.Position()
+        : property == TweenProperty::LocalPosition  ? target.LocalPosition
+                                                    : target.LocalScale;
+    if (duration <= 0) {
+        Tween now {Ref<GameObject>(&target), property, from, to, 0, 0, ease};
+        m_tweens.push_back(now);
+        return;
+    }
+    m_tweens.push_back({Ref<GameObject>(&target), property, from, to, duration, 0, ease});
+}
+
+void World::AdvanceTweens()
+{
+    for (auto& tween : m_tweens) {
+        GameObject* target = tween.Target.Get();
+        if (!target)
+            continue;
+        tween.Elapsed += m_clock.DeltaTime;
+        float t = tween.Duration <= 0 ? 1 : tween.Elapsed / tween.Duration;
+        if (t + 1e-5f >= 1)
+            t = 1;
+        float e = Evaluate(tween.Curve, t);
+        Vec3 value = t >= 1 ? tween.To : tween.From + (tween.To - tween.From) * e;
+        switch (tween.Property) {
+        case TweenProperty::Position:
+            target->SetPosition(value);
+            break;
+        case TweenProperty::LocalPosition:
+            target->LocalPosition = value;
+            break;
+        case TweenProperty::LocalScale:
+            target->LocalScale = value;
+            break;
+        }
+        if (t >= 1)
+            tween.Target = nullptr;
+    }
+    std::erase_if(m_tweens, [](Tween& t) { return !t.Target; });
+}
+
+void World::Invoke(Component& owner, std::string name, float delay, std::function<void()> call)
+{
+    m_delayed.push_back({owner.Token(), std::move(name), m_clock.GameTime + delay, std::move(call)});
+}
+
+bool World::IsInvoking(const std::string& name) const
+{
+    return std::any_of(m_delayed.begin(), m_delayed.end(), [&](auto& d) { return d.Name == name && d.OwnerToken->Alive; });
+}
+
+void World::FireDelayedCalls()
+{
+    std::vector<DelayedCall> due;
+    std::erase_if(m_delayed, [&](DelayedCall& call) {
+        if (!call.OwnerToken->Alive)
+            return true;
+        if (m_clock.GameTime + TimeEpsilon < call.Due)
+            return false;
+        due.push_back(std::move(call));
+        return true;
+    });
+    for (auto& call : due)
+        if (call.OwnerToken->Alive)
+            call.Call();
+}
+
+void World::FreeGraveyard()
+{
+    if (m_graveyard.empty())
+        return;
+    std::erase_if(m_routines, [](RoutineEntry& entry) {
+        if (entry.OwnerToken->Alive)
+            return false;
+        entry.Handle.destroy();
+        return true;
+    });
+    m_graveyard.clear();
+}
+
+// Input ------------------------------------------------------------------------------------------
+
+void World::PointerDown(Vec2 position) { m_input.push_back({InputEvent::Down, position, {}}); }
+void World::PointerMove(Vec2 position) { m_input.push_back({InputEvent::Move, position, {}}); }
+void World::PointerUp(Vec2 position) { m_input.push_back({InputEvent::Up, position, {}}); }
+void World::TypeText(std::string_view utf8) { m_input.push_back({InputEvent::Text, {}, std::string(utf8)}); }
+void World::Backspace() { m_input.push_back({InputEvent::Backspace, {}, {}}); }
+void World::Enter() { m_input.push_back({InputEvent::Enter, {}, {}}); }
+
+namespace {
+bool Contains(const GameObject& object, Vec2 point)
+{
+    Vec2 local = object.LocalToWorld().Inverse().Apply(point);
+    return std::abs(local.x) <= object.Width / 2 && std::abs(local.y) <= object.Height / 2;
+}
+
+void RaycastWalk(const GameObject& object, Vec2 point, const GameObject*& hit)
+{
+    if (!object.ActiveSelf() || !object.IsAlive())
+        return;
+    bool target = false;
+    for (auto& component : object.Components()) {
+        if (!component->IsAlive())
+            continue;
+        if (auto* image = dynamic_cast<const Image*>(component.get()); image && image->RaycastTarget)
+            target = true;
+    }
+    if (target && Contains(object, point))
+        hit = &object;
+    for (int i = 0; i < object.ChildCount(); ++i)
+        RaycastWalk(*object.Child(i), point, hit);
+}
+}
+
+GameObject* World::Raycast(Vec2 position) const
+{
+    const GameObject* hit = nullptr;
+    for (auto& root : m_roots)
+        RaycastWalk(*root, position, hit);
+    return const_cast<GameObject*>(hit);
+}
+
+GameObject* World::HandlerFor(GameObject* hit, unsigned mask) const
+{
+    for (GameObject* object = hit; object; object = object->Parent())
+        for (auto& component : object->Components())
+            if (component->IsAlive() && (component->PointerHandlers() & mask))
+                return object;
+    return nullptr;
+}
+
+void World::Send(GameObject* target, unsigned mask, const PointerEvent& event)
+{
+    if (!target || !target->IsAlive())
+        return;
+    std::vector<Component*> handlers;
+    for (auto& component : target->Components())
+        if (component->IsAlive() && (component->PointerHandlers() & mask))
+            handlers.push_back(component.get());
+    for (Component* component : handlers) {
+        if (!component->IsAlive())
+            continue;
+        switch (mask) {
+        case HandlesDown:
+            component->OnPointerDown(event);
+            break;
+        case HandlesUp:
+            component->OnPointerUp(event);
+            break;
+        case HandlesClick:
+            component->OnPointerClick(event);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void World::HandleDown(Vec2 position)
+{
+    if (m_pointer.Down)
+        HandleUp(m_pointer.Last);
+    GameObject* hit = Raycast(position);
+    GameObject* pressed = HandlerFor(hit, HandlesDown);
+    if (!pressed)
+        pressed = HandlerFor(hit, HandlesClick);
+    m_pointer = {};
+    m_pointer.Down = true;
+    m_pointer.PressPosition = position;
+    m_pointer.Last = position;
+    m_pointer.Pressed = pressed;
+    m_pointer.DragTarget = HandlerFor(hit, HandlesDrag);
+    m_pointer.EligibleForClick = true;
+
+    // A press anywhere but on the focused field ends its editing.
+    if (auto* field = FocusedField(); field && (!pressed || pressed != field->OwnerObject()))
+        field->Blur();
+
+    PointerEvent event {position, position, {}};
+    Send(pressed, HandlesDown, event);
+}
+
+void World::HandleMove(Vec2 position)
+{
+    if (!m_pointer.Down)
+        return;
+    PointerEvent event {position, m_pointer.PressPosition, position - m_pointer.Last};
+    m_pointer.Last = position;
+    GameObject* drag_target = m_pointer.DragTarget.Get();
+    if (!drag_target)
+        return;
+    if (!m_pointer.Dragging) {
+        Vec2 moved = position - m_pointer.PressPosition;
+        if (moved.x * moved.x + moved.y * moved.y < DragThreshold * DragThreshold)
+            return;
+        m_pointer.Dragging = true;
+        for (auto& component : drag_target->Components())
+            if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
+                component->OnBeginDrag(event);
+        // Dragging something else than what was pressed lets go of the press.
+        if (m_pointer.Pressed.Get() != drag_target) {
+            Send(m_pointer.Pressed.Get(), HandlesUp, event);
+            m_pointer.Pressed = nullptr;
+            m_pointer.EligibleForClick = false;
+        }
+    }
+    for (auto& component : drag_target->Components())
+        if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
+            component->OnDrag(event);
+}
+
+void World::HandleUp(Vec2 position)
+{
+    if (!m_pointer.Down)
+        return;
+    if (!(position == m_pointer.Last))
+        HandleMove(position);
+    PointerEvent event {position, m_pointer.PressPosition, position - m_pointer.Last};
+    GameObject* pressed = m_pointer.Pressed.Get();
+    Send(pressed, HandlesUp, event);
+    if (pressed && m_pointer.EligibleForClick) {
+        GameObject* under = HandlerFor(Raycast(position), HandlesClick);
+        if (under == pressed)
+            Send(pressed, HandlesClick, event);
+    }
+    if (m_pointer.Dragging)
+        if (GameObject* drag_target = m_pointer.DragTarget.Get())
+            for (auto& component : drag_target->Components())
+                if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
+                    component->OnEndDrag(event);
+    m_pointer = {};
+}
+
+InputField* World::FocusedField() const { return m_focused.Get(); }
+void World::SetFocusedField(InputField* field) { m_focused = field; }
+
+// Free functions for game code -------------------------------------------------------------------
+
+GameObject* FindObject(std::string_view name) { return World::Current()->FindByName(name); }
+GameObject& Instantiate(const GameObject& original, GameObject* parent)
+{
+    return World::Current()->Instantiate(original, parent);
+}
+void Destroy(GameObject* object) { World::Current()->Destroy(object); }
+void LoadScene(const std::string& name) { World::Current()->LoadScene(name); }
+const std::string& ActiveSceneName() { return World::Current()->ActiveSceneName(); }
+void Vibrate() { World::Current()->Vibrate(); }
+void TweenLocalMove(GameObject& target, Vec3 to, float duration, Ease ease)
+{
+    World::Current()->StartTween(target, TweenProperty::LocalPosition, to, duration, ease);
+}
+void TweenMove(GameObject& target, Vec3 to, float duration, Ease ease)
+{
+    World::Current()->StartTween(target, TweenProperty::Position, to, duration, ease);
+}
+void TweenLocalScale(GameObject& target, Vec3 to, float duration, Ease ease)
+{
+    World::Current()->StartTween(target, TweenProperty::LocalScale, to, duration, ease);
+}
+
+namespace Time {
+float DeltaTime() { return World::Current()->Time().DeltaTime; }
+float FixedDeltaTime() { return World::Current()->Time().FixedDeltaTime; }
+double GameTime() { return World::Current()->Time().GameTime; }
+double RealTime() { return World::Current()->Time().RealTime; }
+}
+
+}

@@ -1,0 +1,267 @@
+// The world runs the scenes: it owns the active scene's tree and templates,
+// routes input, and steps one frame at a time in this order:
+//
+//   1. input events (pointer and keyboard)
+//   2. fixed steps (an accumulator of game time, FixedDeltaTime each)
+//   3. Start of components that have not started yet
+//   4. Update
+//   5. waiting routines
+//   6. tweens, then delayed calls
+//   7. freeing of objects destroyed during the frame
+//   8. loading of a scene asked for during the frame
+//
+// and the backend then renders. Headless runs call RunFrame with a chosen
+// delta, so every run is deterministic.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Component.h"
+#include "Ease.h"
+#include "GameObject.h"
+#include "Math.h"
+#include "PointerEvent.h"
+#include "Ref.h"
+#include "Routine.h"
+
+namespace duo {
+
+class InputField;
+
+// What a backend offers the game beyond drawing.
+class DeviceServices {
+public:
+    virtual ~DeviceServices() = default;
+    virtual void Vibrate() { }
+};
+
+struct Clock {
+    double GameTime = 0;
+    double RealTime = 0;
+    float DeltaTime = 0;
+    float UnscaledDeltaTime = 0;
+    float FixedDeltaTime = 0.02f;
+    float TimeScale = 1;
+    long Frame = 0;
+};
+
+enum class TweenProperty { Position, LocalPosition, LocalScale };
+
+class World {
+public:
+    // The canvas every scene is laid out on, in reference units.
+    static constexpr float CanvasWidth = 1080;
+    static constexpr float CanvasHeight = 1920;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that game code's static services (time, lookups) talk to.
+    static World* Current();
+    static void SetCurrent(World* world);
+
+    // Scenes are functions that build a tree under the world's roots.
+    using SceneBuilder = std::function<void(World&)>;
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return m_scenes.contains(name); }
+    // Loads a scene at the end of the current frame; an unknown name is logged
+    // as an error and changes nothing.
+    void LoadScene(const std::string& name);
+    // Loads a scene now; for start-up and tests, never from game code.
+    bool LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return m_sceneName; }
+    long SceneLoads() const { return m_sceneLoads; }
+
+    // Building a scene.
+    GameObject& CreateRoot(std::string name);
+    GameObject& CreateTemplate(std::string name);
+
+    void RunFrame(double delta_seconds);
+
+    // Lookups over the active scene: only live, active objects, in tree order.
+    GameObject* FindByName(std::string_view name) const;
+    void FindAllByName(std::string_view name, std::vector<GameObject*>& out, bool include_inactive = false) const;
+    template<class T> T* FindObjectOfType() const;
+    template<class T> std::vector<T*> FindObjectsOfType() const;
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_roots; }
+    int ObjectCount() const;
+
+    // Clones a template (or any object) as the last child of `parent`, with
+    // every component and field value; references into the original point
+    // into the clone. The clones' creation handlers run before this returns.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent);
+    // Marks an object and its subtree gone at once and frees it at frame end.
+    void Destroy(GameObject* object);
+
+    // Input, as the backends and the runner deliver it, in canvas units.
+    void PointerDown(Vec2 position);
+    void PointerMove(Vec2 position);
+    void PointerUp(Vec2 position);
+    void TypeText(std::string_view utf8);
+    void Backspace();
+    void Enter();
+    // The topmost press target under a point, in draw order.
+    GameObject* Raycast(Vec2 position) const;
+
+    InputField* FocusedField() const;
+    void SetFocusedField(InputField* field);
+
+    // Services.
+    Clock& Time() { return m_clock; }
+    const Clock& Time() const { return m_clock; }
+    void SetDevice(DeviceServices* device) { m_device = device; }
+    void Vibrate();
+    int Vibrations() const { return m_vibrations; }
+    int TargetFrameRate = 60;
+
+    // Routines, tweens and delayed calls (components call these for themselves).
+    void StartRoutine(Component& owner, Routine routine);
+    int RoutineCount() const { return static_cast<int>(m_routines.size()); }
+    void StartTween(GameObject& target, TweenProperty property, Vec3 to, float duration, Ease ease);
+    int TweenCount() const { return static_cast<int>(m_tweens.size()); }
+    void Invoke(Component& owner, std::string name, float delay, std::function<void()> call);
+    bool IsInvoking(const std::string& name) const;
+
+    // Anything moving: tweens running or a pointer held down. A backend may
+    // skip redrawing frames when nothing moves and the draw list is unchanged.
+    bool IsAnimating() const { return !m_tweens.empty(); }
+
+    // Wakes components of an object that has become active in the hierarchy.
+    void Awaken(GameObject& object);
+    bool IsBuilding() const { return m_building; }
+
+private:
+    friend class GameObject;
+    void ClearScene();
+    void FixedStep();
+    void StartPending();
+    void UpdateAll();
+    void ResumeRoutines();
+    void AdvanceTweens();
+    void FireDelayedCalls();
+    void FreeGraveyard();
+    void CollectLive(std::vector<Component*>& out, bool started_only) const;
+    void Bury(std::unique_ptr<GameObject> object) { m_graveyard.push_back(std::move(object)); }
+    GameObject* HandlerFor(GameObject* hit, unsigned mask) const;
+    void Send(GameObject* target, unsigned mask, const PointerEvent& event);
+
+    std::map<std::string, SceneBuilder> m_scenes;
+    std::string m_sceneName;
+    std::string m_pendingScene;
+    long m_sceneLoads = 0;
+    bool m_building = false;
+
+    std::vector<std::unique_ptr<GameObject>> m_roots;
+    std::vector<std::unique_ptr<GameObject>> m_templates;
+    std::vector<std::unique_ptr<GameObject>> m_graveyard;
+
+    struct RoutineEntry {
+        Component* Owner;
+        std::shared_ptr<LifeToken> OwnerToken;
+        Routine::Handle Handle;
+    };
+    std::vector<RoutineEntry> m_routines;
+
+    struct Tween {
+        Ref<GameObject> Target;
+        TweenProperty Property;
+        Vec3 From;
+        Vec3 To;
+        float Duration;
+        float Elapsed;
+        Ease Curve;
+    };
+    std::vector<Tween> m_tweens;
+
+    struct DelayedCall {
+        std::shared_ptr<LifeToken> OwnerToken;
+        std::string Name;
+        double Due;
+        std::function<void()> Call;
+    };
+    std::vector<DelayedCall> m_delayed;
+
+    struct PointerState {
+        bool Down = false;
+        Vec2 PressPosition;
+        Vec2 Last;
+        Ref<GameObject> Pressed;
+        Ref<GameObject> DragTarget;
+        bool Dragging = false;
+        bool EligibleForClick = false;
+    };
+    PointerState m_pointer;
+    struct InputEvent {
+        enum Kind { Down, Move, Up, Text, Backspace, Enter } Type;
+        Vec2 Position;
+        std::string Utf8;
+    };
+    std::vector<InputEvent> m_input;
+    void HandleDown(Vec2 position);
+    void HandleMove(Vec2 position);
+    void HandleUp(Vec2 position);
+
+    Ref<InputField> m_focused;
+    Clock m_clock;
+    double m_fixedAccumulator = 0;
+    DeviceServices* m_device = nullptr;
+    int m_vibrations = 0;
+    std::vector<Component*> m_scratch;
+};
+
+template<class T> T* World::FindObjectOfType() const
+{
+    for (auto& root : m_roots) {
+        if (!root->ActiveSelf())
+            continue;
+        std::vector<T*> found;
+        root->GetComponentsInChildren(found);
+        for (T* candidate : found)
+            if (candidate->gameObject().ActiveInHierarchy())
+                return candidate;
+    }
+    return nullptr;
+}
+
+template<class T> std::vector<T*> World::FindObjectsOfType() const
+{
+    std::vector<T*> all;
+    for (auto& root : m_roots)
+        root->GetComponentsInChildren(all);
+    std::erase_if(all, [](T* candidate) { return !candidate->gameObject().ActiveInHierarchy(); });
+    return all;
+}
+
+// The lookups and services game code uses, on the current world.
+template<class T> T* FindObjectOfType() { return World::Current()->FindObjectOfType<T>(); }
+template<class T> std::vector<T*> FindObjectsOfType() { return World::Current()->FindObjectsOfType<T>(); }
+GameObject* FindObject(std::string_view name);
+GameObject& Instantiate(const GameObject& original, GameObject* parent);
+void Destroy(GameObject* object);
+void LoadScene(const std::string& name);
+const std::string& ActiveSceneName();
+void Vibrate();
+void TweenLocalMove(GameObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
+void TweenMove(GameObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
+void TweenLocalScale(GameObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
+
+namespace Time {
+float DeltaTime();
+float FixedDeltaTime();
+double GameTime();
+double RealTime();
+}
+
+namespace Screen {
+// The canvas is always 1080 units across, so layouts and drags agree at any
+// window size.
+inline float Width() { return World::CanvasWidth; }
+}
+
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Button.h"
+#include "Platform/Image.h"
+#include "Platform/InputField.h"
+#include "Probe.h"
+
+using namespace duo;
+using namespace duo::test;
+
+namespace {
+
+// A square with a button, and on it a piece that also has a button.
+void BuildSquareWithPiece(World& w)
+{
+    auto& canvas = w.CreateRoot("Canvas");
+    auto& square = canvas.AddChild("Square");
+    square.SetSize(135, 135);
+    square.AddComponent<Image>();
+    square.AddComponent<Button>();
+    auto& piece = square.AddChild("Piece");
+    piece.SetSize(135, 135);
+    piece.AddComponent<Image>();
+    piece.AddComponent<Button>();
+    auto& sprite = piece.AddChild("Sprite");
+    sprite.SetSize(100, 100);
+    sprite.AddComponent<Image>().RaycastTarget = false;
+}
+
+void Click(TestWorld& t, Vec2 at)
+{
+    t.world.PointerDown(at);
+    t.world.PointerUp(at);
+    t.Frames(1);
+}
+
+class Swiper : public Component {
+public:
+    DUO_COMPONENT(Swiper)
+    unsigned PointerHandlers() const override { return HandlesDrag; }
+    void OnBeginDrag(const PointerEvent&) override { ++Begins; }
+    void OnDrag(const PointerEvent& e) override { LastDx = e.Position.x - e.PressPosition.x; }
+    void OnEndDrag(const PointerEvent&) override { ++Ends; }
+    int Begins = 0, Ends = 0;
+    float LastDx = 0;
+};
+
+}
+
+TEST(PressRouting, ThePressGoesToTheTopmostPressTarget)
+{
+    TestWorld t(BuildSquareWithPiece);
+    int square = 0, piece = 0;
+    t.world.FindByName("Square")->GetComponent<Button>()->AddListener([&] { ++square; });
+    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
+    Click(t, {10, 10});
+    EXPECT_EQ(piece, 1);
+    EXPECT_EQ(square, 0);
+}
+
+TEST(PressRouting, AnImageThatIsNoPressTargetLetsThePressThrough)
+{
+    TestWorld t(BuildSquareWithPiece);
+    int square = 0, piece = 0;
+    t.world.FindByName("Square")->GetComponent<Button>()->AddListener([&] { ++square; });
+    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
+    t.world.FindByName("Piece")->GetComponent<Image>()->RaycastTarget = false;
+    Click(t, {10, 10});
+    EXPECT_EQ(piece, 0);
+    EXPECT_EQ(square, 1);
+}
+
+TEST(PressRouting, ADisabledButtonStillCatchesThePressButDoesNothing)
+{
+    TestWorld t(BuildSquareWithPiece);
+    int square = 0, piece = 0;
+    t.world.FindByName("Square")->GetComponent<Button>()->AddListener([&] { ++square; });
+    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
+    t.world.FindByName("Piece")->GetComponent<Button>()->Interactable = false;
+    Click(t, {10, 10});
+    EXPECT_EQ(piece + square, 0);
+}
+
+TEST(PressRouting, InactiveObjectsAndPointsOutsideGetNoPress)
+{
+    TestWorld t(BuildSquareWithPiece);
+    int square = 0;
+    t.world.FindByName("Square")->GetComponent<Button>()->AddListener([&] { ++square; });
+    Click(t, {70, 0});
+    EXPECT_EQ(square, 0);
+    t.world.FindByName("Piece")->SetActive(false);
+    Click(t, {10, 10});
+    EXPECT_EQ(square, 1);
+}
+
+TEST(PressRouting, AReleaseAwayFromThePressedButtonIsNoClick)
+{
+    TestWorld t(BuildSquareWithPiece);
+    int piece = 0;
+    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
+    t.world.PointerDown({10, 10});
+    t.world.PointerUp({500, 500});
+    t.Frames(1);
+    EXPECT_EQ(piece, 0);
+}
+
+TEST(PressRouting, DraggingAnAncestorCancelsTheButtonsClick)
+{
+    TestWorld t([](World& w) {
+        BuildSquareWithPiece(w);
+        w.FindByName("Canvas")->AddComponent<Swiper>();
+    });
+    int piece = 0;
+    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
+    auto* swiper = t.world.FindObjectOfType<Swiper>();
+    t.world.PointerDown({0, 0});
+    t.world.PointerMove({-5, 0}); // under the threshold: still a press
+    t.world.PointerMove({-60, 0});
+    t.world.PointerUp({-60, 0});
+    t.Frames(1);
+    EXPECT_EQ(piece, 0);
+    EXPECT_EQ(swiper->Begins, 1);
+    EXPECT_EQ(swiper->Ends, 1);
+    EXPECT_EQ(swiper->LastDx, -60);
+}
+
+TEST(InputField, TypedTextGoesToTheFocusedFieldAsAcceptAllows)
+{
+    TestWorld t([](World& w) {
+        auto& canvas = w.CreateRoot("Canvas");
+        auto& field = canvas.AddChild("Name");
+        field.SetSize(600, 100);
+        field.AddComponent<Image>();
+        auto& input = field.AddComponent<InputField>();
+        input.CharacterLimit = 5;
+        input.Accept = [](char32_t c) { return c != U'%'; };
+    });
+    auto* input = t.world.FindObjectOfType<InputField>();
+    t.world.TypeText("ignored");
+    t.Frames(1);
+    EXPECT_EQ(input->text, "");
+
+    Click(t, {0, 0});
+    EXPECT_TRUE(input->IsFocused());
+    t.world.TypeText("a%b\x01\xc3\xa9xyz");
+    t.Frames(1);
+    EXPECT_EQ(input->text, "ab\xc3\xa9xy");
+    t.world.Backspace();
+    t.Frames(1);
+    EXPECT_EQ(input->text, "ab\xc3\xa9x");
+
+    Click(t, {0, 800}); // a press elsewhere ends the editing
+    EXPECT_FALSE(input->IsFocused());
+}

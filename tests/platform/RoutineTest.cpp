@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+using namespace duo;
+using namespace duo::test;
+
+namespace {
+
+class Waiter : public Component {
+public:
+    DUO_COMPONENT(Waiter)
+    bool Flag = false;
+    int ResumedAtFrame = -1;
+    int Steps = 0;
+
+    Routine UntilFlag()
+    {
+        ++Steps;
+        co_await WaitUntil([this] { return Flag; });
+        ResumedAtFrame = static_cast<int>(World::Current()->Time().Frame);
+        ++Steps;
+    }
+    Routine Seconds(double s, bool real)
+    {
+        if (real)
+            co_await WaitForSecondsRealtime(s);
+        else
+            co_await WaitForSeconds(s);
+        ResumedAtFrame = static_cast<int>(World::Current()->Time().Frame);
+    }
+};
+
+Waiter& Make(World& w) { return w.CreateRoot("Canvas").AddChild("Waiter").AddComponent<Waiter>(); }
+
+}
+
+TEST(Routine, RunsAtOnceUpToItsFirstWait)
+{
+    TestWorld t([](World& w) { Make(w); });
+    auto* waiter = t.world.FindObjectOfType<Waiter>();
+    waiter->StartCoroutine(waiter->UntilFlag());
+    EXPECT_EQ(waiter->Steps, 1);
+    EXPECT_EQ(t.world.RoutineCount(), 1);
+}
+
+TEST(Routine, ConditionAlreadyTrueGoesOnWithoutWaiting)
+{
+    TestWorld t([](World& w) { Make(w); });
+    auto* waiter = t.world.FindObjectOfType<Waiter>();
+    waiter->Flag = true;
+    waiter->StartCoroutine(waiter->UntilFlag());
+    EXPECT_EQ(waiter->Steps, 2);
+    t.Frames(1);
+    EXPECT_EQ(t.world.RoutineCount(), 0);
+}
+
+TEST(Routine, ResumesInTheFirstFrameTheConditionHolds)
+{
+    TestWorld t([](World& w) { Make(w); });
+    auto* waiter = t.world.FindObjectOfType<Waiter>();
+    waiter->StartCoroutine(waiter->UntilFlag());
+    t.Frames(5);
+    EXPECT_EQ(waiter->Steps, 1);
+    waiter->Flag = true;
+    long frame = t.world.Time().Frame;
+    t.Frames(1);
+    EXPECT_EQ(waiter->ResumedAtFrame, frame + 1);
+    EXPECT_EQ(waiter->Steps, 2);
+}
+
+TEST(Routine, NeverResumesAfterItsObjectIsDestroyed)
+{
+    TestWorld t([](World& w) { Make(w); });
+    auto* waiter = t.world.FindObjectOfType<Waiter>();
+    waiter->StartCoroutine(waiter->UntilFlag());
+    waiter->Flag = true;
+    t.world.Destroy(&waiter->gameObject());
+    // The memory is still there until the frame ends; the routine must not run.
+    t.Frames(1);
+    EXPECT_EQ(t.world.RoutineCount(), 0);
+    EXPECT_EQ(t.world.FindObjectOfType<Waiter>(), nullptr);
+}
+
+TEST(Routine, WaitsForGameAndRealSeconds)
+{
+    TestWorld t([](World& w) { Make(w); });
+    auto* waiter = t.world.FindObjectOfType<Waiter>();
+    waiter->StartCoroutine(waiter->Seconds(0.25, false));
+    t.Frames(14); // 14/60 s < 0.25 s
+    EXPECT_EQ(waiter->ResumedAtFrame, -1);
+    t.Frames(1); // exactly 0.25 s
+    EXPECT_EQ(waiter->ResumedAtFrame, 15);
+
+    // Real time runs on when game time is slowed down.
+    waiter->ResumedAtFrame = -1;
+    t.world.Time().TimeScale = 0;
+    waiter->StartCoroutine(waiter->Seconds(0.5, true));
+    t.Frames(30);
+    EXPECT_EQ(waiter->ResumedAtFrame, 45);
+}
+
+TEST(Routine, InvokeCallsOnceAfterItsDelayUnlessTheOwnerIsGone)
+{
+    TestWorld t([](World& w) { Make(w); });
+    auto* waiter = t.world.FindObjectOfType<Waiter>();
+    int calls = 0;
+    waiter->Invoke("Count", 0.25f, [&] { ++calls; });
+    EXPECT_TRUE(t.world.IsInvoking("Count"));
+    t.Frames(14);
+    EXPECT_EQ(calls, 0);
+    t.Frames(1);
+    EXPECT_EQ(calls, 1);
+    t.Frames(30);
+    EXPECT_EQ(calls, 1);
+
+    waiter->Invoke("Count", 0.1f, [&] { ++calls; });
+    t.world.Destroy(&waiter->gameObject());
+    t.Frames(30);
+    EXPECT_EQ(calls, 1);
+}

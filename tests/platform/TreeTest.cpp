@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+using namespace duo;
+using namespace duo::test;
+
+namespace {
+std::string Names(const GameObject& parent)
+{
+    std::string out;
+    for (int i = 0; i < parent.ChildCount(); ++i)
+        out += parent.Child(i)->Name;
+    return out;
+}
+}
+
+TEST(SceneTree, SiblingOrderOperations)
+{
+    TestWorld t([](World& w) {
+        auto& root = w.CreateRoot("Canvas");
+        for (const char* name : {"a", "b", "c", "d"})
+            root.AddChild(name);
+    });
+    GameObject& root = *t.world.FindByName("Canvas");
+    root.Find("c")->SetAsFirstSibling();
+    EXPECT_EQ(Names(root), "cabd");
+    root.Find("a")->SetAsLastSibling();
+    EXPECT_EQ(Names(root), "cbda");
+    root.Find("a")->SetSiblingIndex(1);
+    EXPECT_EQ(Names(root), "cabd");
+    EXPECT_EQ(root.Find("b")->SiblingIndex(), 2);
+
+    GameObject& d = *root.Find("d");
+    d.SetParent(root.Find("a"));
+    EXPECT_EQ(Names(root), "cab");
+    EXPECT_EQ(root.Find("a/d"), &d);
+    EXPECT_EQ(d.SiblingIndex(), 0);
+}
+
+TEST(SceneTree, ReparentingKeepsTheScreenPlaceOrTheLocalValues)
+{
+    TestWorld t([](World& w) {
+        auto& root = w.CreateRoot("Canvas");
+        auto& board = root.AddChild("Board");
+        board.LocalPosition = {100, 50, 0};
+        board.RotationZ = 180;
+        auto& square = board.AddChild("Square");
+        square.LocalPosition = {10, 20, 0};
+        square.AddChild("Piece");
+    });
+    GameObject& canvas = *t.world.FindByName("Canvas");
+    GameObject& piece = *t.world.FindByName("Piece");
+    Vec3 before = piece.Position();
+    EXPECT_NEAR(before.x, 90, 1e-3);
+    EXPECT_NEAR(before.y, 30, 1e-3);
+
+    piece.SetParent(&canvas, true);
+    EXPECT_NEAR(piece.LocalPosition.x, 90, 1e-3);
+    EXPECT_NEAR(piece.LocalPosition.y, 30, 1e-3);
+    EXPECT_NEAR(std::abs(piece.RotationZ), 180, 1e-3);
+
+    piece.RotationZ = 0;
+    piece.SetParent(t.world.FindByName("Square"), false);
+    EXPECT_NEAR(piece.LocalPosition.x, 90, 1e-3); // local values kept
+    EXPECT_EQ(piece.Parent()->Name, "Square");
+}
+
+TEST(SceneTree, LookupsOnAnObjectItsParentsAndItsDescendants)
+{
+    TestWorld t([](World& w) {
+        auto& root = w.CreateRoot("Canvas");
+        root.AddComponent<Probe>().Tag = "root";
+        auto& child = root.AddChild("Child");
+        child.AddChild("Grandchild").AddComponent<Probe>().Tag = "deep";
+    });
+    GameObject& grandchild = *t.world.FindByName("Grandchild");
+    EXPECT_EQ(grandchild.GetComponentInParent<Probe>()->Tag, "deep");
+    EXPECT_EQ(t.world.FindByName("Child")->GetComponentInParent<Probe>()->Tag, "root");
+    EXPECT_EQ(t.world.FindByName("Child")->GetComponentInChildren<Probe>()->Tag, "deep");
+    EXPECT_EQ(t.world.FindObjectsOfType<Probe>().size(), 2u);
+    EXPECT_EQ(t.world.FindByName("Canvas")->Find("Child/Grandchild"), &grandchild);
+    EXPECT_EQ(t.world.FindByName("Canvas")->Find("Child/Nothing"), nullptr);
+}
+
+TEST(SceneTree, LoadingASceneReplacesEverythingAtTheEndOfTheFrame)
+{
+    World world;
+    World::SetCurrent(&world);
+    int builds = 0;
+    world.RegisterScene("A", [&](World& w) {
+        ++builds;
+        w.CreateRoot("Canvas").AddChild("Thing");
+        w.CreateTemplate("Template");
+    });
+    world.LoadSceneNow("A");
+    int objects = world.ObjectCount();
+    world.LoadScene("A");
+    EXPECT_EQ(world.ActiveSceneName(), "A");
+    EXPECT_EQ(builds, 1);
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(world.ObjectCount(), objects);
+
+    world.LoadScene("Missing");
+    world.RunFrame(1.0 / 60);
+    EXPECT_EQ(world.ActiveSceneName(), "A");
+    EXPECT_EQ(builds, 2);
+}
