@@ -12,6 +12,8 @@ namespace duo {
 
 enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Glyph };
 
+// Every shape fills the rect of the image that shows it; Radius is in the
+// picture's native units and scales with the image.
 struct Sprite {
     std::string Name;
     SpriteShape Shape = SpriteShape::Rect;

@@ -1,0 +1,31 @@
+// The look shared by both scenes: one dark, calm background, one accent
+// colour, one typeface (DejaVu Sans), and the piece pictures.
+#pragma once
+
+#include <vector>
+
+#include "Platform/Math.h"
+#include "Platform/Sprite.h"
+
+namespace duochess::style {
+
+inline constexpr duo::Color Background {0.086f, 0.098f, 0.122f, 1};   // #16191f
+inline constexpr duo::Color Surface {0.145f, 0.161f, 0.196f, 1};      // panels and bands
+inline constexpr duo::Color SurfaceRaised {0.196f, 0.216f, 0.259f, 1};
+inline constexpr duo::Color Accent {0.957f, 0.694f, 0.263f, 1};       // warm amber
+inline constexpr duo::Color AccentText {0.10f, 0.09f, 0.07f, 1};
+inline constexpr duo::Color TextPrimary {0.94f, 0.94f, 0.92f, 1};
+inline constexpr duo::Color TextMuted {0.62f, 0.65f, 0.70f, 1};
+inline constexpr duo::Color Danger {0.86f, 0.30f, 0.27f, 1};
+inline constexpr duo::Color Dim {0, 0, 0, 0.6f};
+
+// The twelve piece pictures in template order: white pawn, knight, bishop,
+// rook, queen, king, then the black ones. Each is a chess glyph drawn as a
+// filled body under its outline, so both colours read on every theme.
+const std::vector<duo::SpriteRef>& PieceSprites();
+// Rounded rectangles and circles, drawn sharp at any size.
+duo::SpriteRef RoundedRect(float width, float height, float radius);
+duo::SpriteRef Circle(float diameter);
+duo::SpriteRef Ring(float diameter, float line_width);
+
+}
