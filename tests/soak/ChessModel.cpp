@@ -1,0 +1,96 @@
+#include "ChessModel.h"
+
+#include <cstdlib>
+
+namespace soak {
+
+Position Position::Initial()
+{
+    Position p;
+    const int back[8] = {4, 2, 3, 5, 6, 3, 2, 4};
+    for (int c = 0; c < 8; ++c) {
+        p.Cells[c] = back[c];
+        p.Cells[8 + c] = 1;
+        p.Cells[48 + c] = -1;
+        p.Cells[56 + c] = -back[c];
+    }
+    return p;
+}
+
+std::optional<Position> Position::Parse(const std::string& record)
+{
+    auto first = record.find('%');
+    if (first == std::string::npos)
+        return std::nullopt;
+    auto second = record.find('%', first + 1);
+    std::string cells = record.substr(0, first);
+    std::string turn = record.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    Position p;
+    size_t n = 0;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        int sign = 1;
+        if (cells[i] == '-') {
+            sign = -1;
+            if (++i >= cells.size())
+                return std::nullopt;
+        }
+        if (cells[i] < '0' || cells[i] > '6' || n >= 64)
+            return std::nullopt;
+        p.Cells[n++] = sign * (cells[i] - '0');
+    }
+    if (n != 64 || turn.empty() || turn.size() > 9)
+        return std::nullopt;
+    for (char c : turn)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    p.Turn = std::atoi(turn.c_str());
+    return p;
+}
+
+std::string Position::Text() const
+{
+    std::string out;
+    for (int code : Cells)
+        out += std::to_string(code);
+    return out + "%" + std::to_string(Turn);
+}
+
+int Position::PieceCount() const
+{
+    int n = 0;
+    for (int code : Cells)
+        n += code != 0;
+    return n;
+}
+
+int Position::Apply(int from, int to, int promotion)
+{
+    int mover = Cells[from];
+    int taken = Cells[to];
+    Cells[to] = mover;
+    Cells[from] = 0;
+    if (std::abs(mover) == 6 && std::abs(to - from) == 2) {
+        int rook_from = to > from ? from + 3 : from - 4;
+        int rook_to = to > from ? from + 1 : from - 1;
+        Cells[rook_to] = Cells[rook_from];
+        Cells[rook_from] = 0;
+    }
+    if (std::abs(mover) == 1 && (to / 8 == 7 || to / 8 == 0) && promotion)
+        Cells[to] = (mover > 0 ? 1 : -1) * promotion;
+    ++Turn;
+    return taken;
+}
+
+int SquareOf(const std::string& name)
+{
+    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
+        return -1;
+    return (name[1] - '1') * 8 + (name[0] - 'a');
+}
+
+std::string NameOf(int square)
+{
+    return std::string(1, static_cast<char>('a' + square % 8)) + static_cast<char>('1' + square / 8);
+}
+
+}

@@ -1,0 +1,413 @@
+#include "Soak.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Assets/Game.h"
+#include "Platform/GameObject.h"
+#include "Platform/Log.h"
+#include "Platform/Random.h"
+#include "Platform/Utf8.h"
+
+namespace soak {
+
+Soak::Soak(uint32_t seed)
+    : m_random(seed)
+{
+    duo::Prefs::Use(&m_prefs);
+    duo::Random::Seed(seed);
+    m_world = std::make_unique<duo::World>();
+    duo::World::SetCurrent(m_world.get());
+    duochess::RegisterScenes(*m_world);
+    m_runner = std::make_unique<duo::Runner>(*m_world, m_sink);
+    duochess::AddRunnerSteps(*m_runner);
+    m_world->LoadSceneNow(duochess::FirstScene(*m_world));
+    m_runner->Frames(2);
+}
+
+Soak::~Soak()
+{
+    m_runner.reset();
+    m_world.reset();
+    duo::Prefs::Use(nullptr);
+}
+
+Soak::Dump Soak::ReadDump()
+{
+    std::ostringstream out;
+    m_runner->WriteDump(out);
+    Dump dump;
+    std::istringstream lines(out.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto space = line.find(' ');
+        dump.emplace(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
+    }
+    return dump;
+}
+
+std::string Soak::One(const Dump& dump, const std::string& key)
+{
+    auto it = dump.find(key);
+    if (it == dump.end()) {
+        Fail("the dump has no '" + key + "' line");
+        return "";
+    }
+    return it->second;
+}
+
+void Soak::Fail(const std::string& what)
+{
+    ++m_totals.Failures;
+    if (m_messages.size() < 50)
+        m_messages.push_back("step " + std::to_string(m_totals.Steps) + " (" + m_lastStep + "): " + what);
+}
+
+void Soak::Expect(bool ok, const std::string& what)
+{
+    if (!ok)
+        Fail(what);
+}
+
+bool Soak::Press(const std::string& name)
+{
+    duo::GameObject* object = nullptr;
+    try {
+        object = m_runner->TryResolve(name);
+    } catch (const duo::RunnerError& error) {
+        Fail(error.what());
+        return false;
+    }
+    if (!object)
+        return false;
+    m_runner->Press(*object);
+    return true;
+}
+
+Totals Soak::Run(long games)
+{
+    while (m_totals.Games < games && m_totals.Failures == 0) {
+        ++m_totals.Steps;
+        const std::string& scene = m_world->ActiveSceneName();
+        try {
+            if (scene == "Chess")
+                ChessStep();
+            else
+                MenuStep();
+        } catch (const duo::RunnerError& error) {
+            Fail(std::string("runner: ") + error.what());
+        }
+        CheckSceneSize();
+    }
+    return m_totals;
+}
+
+void Soak::StartedGame(const Position& start)
+{
+    ++m_totals.Games;
+    m_start = start;
+    m_expected = start;
+    m_plies.clear();
+    m_whiteTaken.clear();
+    m_blackTaken.clear();
+    m_stepsInGame = 0;
+    CheckPosition("opening the game");
+}
+
+void Soak::CheckSceneSize()
+{
+    int objects = m_world->ObjectCount();
+    const std::string& scene = m_world->ActiveSceneName();
+    if (scene == "Menu") {
+        // The menu always has the same objects once it is loaded afresh.
+        if (m_menuObjects < 0)
+            m_menuObjects = objects;
+        Expect(objects <= m_menuObjects + 200, "the menu grew from " + std::to_string(m_menuObjects) + " to " +
+                   std::to_string(objects) + " objects");
+    } else if (scene == "Chess") {
+        if (m_chessObjects < 0 || m_stepsInGame == 0)
+            m_chessObjects = std::max(m_chessObjects, objects);
+        // A game holds at most its pieces, their markers and tray icons.
+        Expect(objects <= m_chessObjects + 200, "the game grew from " + std::to_string(m_chessObjects) + " to " +
+                   std::to_string(objects) + " objects");
+    }
+}
+
+void Soak::CheckPosition(const std::string& after)
+{
+    Dump dump = ReadDump();
+    std::string record = One(dump, "record");
+    auto shown = Position::Parse(record);
+    Expect(shown.has_value(), "after " + after + ": the record '" + record + "' does not parse");
+    Expect(record == m_expected.Text(), "after " + after + ": the record is '" + record + "', expected '" +
+               m_expected.Text() + "'");
+    std::string turn = One(dump, "turn");
+    Expect(turn == std::to_string(m_expected.Turn), "after " + after + ": turn " + turn + ", expected " +
+               std::to_string(m_expected.Turn));
+    std::string side = One(dump, "side");
+    Expect(side == (m_expected.Turn % 2 == 0 ? "White" : "Black"), "after " + after + ": side " + side + " with turn " + turn);
+
+    // Every piece is on the board or in a tray: nothing lost, nothing doubled.
+    std::string trays = One(dump, "trays");
+    auto bar = trays.find('|');
+    auto letters = [](const std::string& s) {
+        return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }));
+    };
+    int white_tray = bar == std::string::npos ? -1 : letters(trays.substr(0, bar));
+    int black_tray = bar == std::string::npos ? -1 : letters(trays.substr(bar + 1));
+    Expect(white_tray == static_cast<int>(m_whiteTaken.size()) && black_tray == static_cast<int>(m_blackTaken.size()),
+        "after " + after + ": trays '" + trays + "', expected " + std::to_string(m_whiteTaken.size()) + " white and " +
+            std::to_string(m_blackTaken.size()) + " black pieces");
+    Expect(m_expected.PieceCount() + static_cast<int>(m_whiteTaken.size() + m_blackTaken.size()) == m_start.PieceCount(),
+        "after " + after + ": pieces on the board and in the trays do not add up to the pieces of the start");
+    std::string history = One(dump, "history");
+    (void)history;
+}
+
+void Soak::ChessStep()
+{
+    ++m_stepsInGame;
+    Dump dump = ReadDump();
+    bool ended = One(dump, "end") != "none";
+    int roll = Pick(100);
+    if (m_stepsInGame > 80 || (ended && roll < 40)) {
+        roll = Pick(3);
+        if (roll == 0) {
+            m_lastStep = "restart";
+            Press("RestartButton");
+            Expect(m_world->ActiveSceneName() == "Chess", "restart left the game scene");
+            StartedGame(m_start);
+        } else if (roll == 1) {
+            m_lastStep = "exit";
+            Press("ExitButton");
+            Expect(m_world->ActiveSceneName() == "Menu", "exit did not open the menu");
+        } else {
+            Save();
+        }
+        return;
+    }
+    if (roll < 70) {
+        PlayMove();
+    } else if (roll < 85) {
+        int count = roll < 80 ? 1 : 1 + Pick(4);
+        for (int i = 0; i < count; ++i)
+            Undo();
+    } else if (roll < 89) {
+        m_lastStep = "restart";
+        Press("RestartButton");
+        StartedGame(m_start);
+    } else if (roll < 96) {
+        Save();
+    } else {
+        m_lastStep = "exit";
+        Press("ExitButton");
+        Expect(m_world->ActiveSceneName() == "Menu", "exit did not open the menu");
+    }
+}
+
+void Soak::PlayMove()
+{
+    Dump dump = ReadDump();
+    if (One(dump, "end") != "none") {
+        // The game is over: the board takes no more presses.
+        m_lastStep = "press a piece after the end";
+        Press("Board/Square" + std::to_string(Pick(64)));
+        CheckPosition(m_lastStep);
+        return;
+    }
+    std::istringstream list(One(dump, "moves"));
+    std::vector<std::string> moves;
+    for (std::string move; list >> move;)
+        moves.push_back(move);
+    if (moves.empty()) {
+        Undo();
+        return;
+    }
+    std::string move = moves[static_cast<size_t>(Pick(static_cast<int>(moves.size())))];
+    int from = SquareOf(move.substr(0, 2));
+    int to = SquareOf(move.substr(2, 2));
+    if (from < 0 || to < 0) {
+        Fail("the offered move '" + move + "' is not two squares");
+        return;
+    }
+    int promotion = 0;
+    if (std::abs(m_expected.Cells[static_cast<size_t>(from)]) == 1 && (to / 8 == 7 || to / 8 == 0)) {
+        const char kinds[] = "nbrq";
+        int k = Pick(4);
+        move += kinds[k];
+        promotion = k + 2;
+    }
+    m_lastStep = "move " + move;
+    Position before = m_expected;
+    m_runner->RunStep(m_lastStep);
+    int taken = m_expected.Apply(from, to, promotion);
+    m_plies.push_back({before, taken});
+    if (taken > 0)
+        m_whiteTaken.push_back(taken);
+    else if (taken < 0)
+        m_blackTaken.push_back(taken);
+    CheckPosition(m_lastStep);
+}
+
+void Soak::Undo()
+{
+    Dump dump = ReadDump();
+    bool ended = One(dump, "end") != "none";
+    m_lastStep = "undo";
+    ++m_totals.Undos;
+    Press(Pick(2) ? "UndoButton" : "UndoButtonBlack");
+    m_runner->Wait(0.6);
+    if (!ended && !m_plies.empty()) {
+        Ply ply = m_plies.back();
+        m_plies.pop_back();
+        m_expected = ply.Before;
+        if (ply.Captured > 0)
+            m_whiteTaken.pop_back();
+        else if (ply.Captured < 0)
+            m_blackTaken.pop_back();
+    }
+    CheckPosition("undo");
+}
+
+std::string Soak::RandomName()
+{
+    static const std::vector<std::string> pieces {"Game", "Ana", " ", "%", "50%", "Caf\xc3\xa9", "\xe6\xbc\xa2\xe5\xad\x97",
+        "\xf0\x9f\x98\x80", "\x01", "\t", "\x7f", "z", "Long"};
+    int kind = Pick(10);
+    if (kind == 0)
+        return "";
+    if (kind == 1)
+        return std::string(300 + Pick(200), 'x');
+    std::string name;
+    int parts = 1 + Pick(5);
+    for (int i = 0; i < parts; ++i)
+        name += pieces[static_cast<size_t>(Pick(static_cast<int>(pieces.size())))];
+    return name;
+}
+
+void Soak::Save()
+{
+    m_lastStep = "save";
+    if (!Press("SaveButton"))
+        return;
+    m_runner->Wait(0.3);
+    int slot = Pick(10);
+    std::string name = RandomName();
+    Press("SaveNameInput");
+    // The field refuses control characters and the record's separator.
+    std::string typed;
+    for (char32_t c : duo::DecodeUtf8(name))
+        if (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0) && c != U'%')
+            duo::AppendUtf8(typed, c);
+    m_world->TypeText(name);
+    m_runner->Frames(1);
+    for (int i = 0; i < slot; ++i)
+        Press("PlusButton");
+    Position saved = m_expected;
+    std::string before = m_prefs.GetString("SavedGame" + std::to_string(slot));
+    Press("SaveConfirmButton");
+    m_runner->Frames(2);
+    std::string stored = m_prefs.GetString("SavedGame" + std::to_string(slot));
+    if (typed.empty()) {
+        Expect(m_world->ActiveSceneName() == "Chess", "an empty name saved and left the game");
+        Expect(stored == before, "an empty name changed slot " + std::to_string(slot));
+        m_lastStep = "close save panel";
+        Press("SaveCloseButton");
+        m_runner->Wait(0.6);
+        return;
+    }
+    ++m_totals.Saves;
+    Expect(m_world->ActiveSceneName() == "Menu", "saving under '" + typed + "' did not return to the menu");
+    auto parsed = Position::Parse(stored);
+    Expect(parsed && parsed->Text() == saved.Text(), "slot " + std::to_string(slot) + " holds '" + stored +
+               "', expected the position " + saved.Text());
+    // cells % turn % name % theme: the name must come back as typed (or cut short).
+    size_t a = stored.find('%');
+    size_t b = a == std::string::npos ? a : stored.find('%', a + 1);
+    size_t c = b == std::string::npos ? b : stored.find('%', b + 1);
+    std::string stored_name = (b == std::string::npos || c == std::string::npos) ? "" : stored.substr(b + 1, c - b - 1);
+    Expect(c != std::string::npos && stored.find('%', c + 1) == std::string::npos,
+        "slot " + std::to_string(slot) + " does not have four fields: '" + stored + "'");
+    Expect(!stored_name.empty() && typed.compare(0, stored_name.size(), stored_name) == 0,
+        "slot " + std::to_string(slot) + " holds the name '" + stored_name + "', typed '" + typed + "'");
+    CheckSlots();
+}
+
+void Soak::CheckSlots()
+{
+    for (int i = 0; i < 10; ++i) {
+        std::string record = m_prefs.GetString("SavedGame" + std::to_string(i));
+        if (record.empty())
+            continue;
+        Expect(Position::Parse(record).has_value(), "slot " + std::to_string(i) + " does not parse: " + record);
+    }
+}
+
+void Soak::MenuStep()
+{
+    int roll = Pick(100);
+    if (roll < 30) {
+        m_lastStep = "play";
+        Press("Page1Button");
+        m_runner->Wait(0.4);
+        Press("PlayButton");
+        Expect(m_world->ActiveSceneName() == "Chess", "play did not open the game");
+        if (m_world->ActiveSceneName() == "Chess")
+            StartedGame(Position::Initial());
+    } else if (roll < 70) {
+        int slot = Pick(10);
+        m_lastStep = "open slot " + std::to_string(slot);
+        Press("Page2Button");
+        m_runner->Wait(0.4);
+        std::string record = m_prefs.GetString("SavedGame" + std::to_string(slot));
+        Press("SavedBoards/Slot" + std::to_string(slot) + "/Play");
+        auto parsed = Position::Parse(record);
+        if (parsed) {
+            Expect(m_world->ActiveSceneName() == "Chess", "playing filled slot " + std::to_string(slot) + " did not open the game");
+            if (m_world->ActiveSceneName() == "Chess")
+                StartedGame(*parsed);
+        } else {
+            Expect(m_world->ActiveSceneName() == "Menu", "playing empty slot " + std::to_string(slot) + " left the menu");
+        }
+    } else if (roll < 85) {
+        int slot = Pick(10);
+        m_lastStep = "delete slot " + std::to_string(slot);
+        Press("Page2Button");
+        m_runner->Wait(0.4);
+        Press("EditSavesButton");
+        bool filled = !m_prefs.GetString("SavedGame" + std::to_string(slot)).empty();
+        bool pressed = Press("SavedBoards/Slot" + std::to_string(slot) + "/Delete");
+        Expect(pressed == filled, "slot " + std::to_string(slot) + (filled ? " is filled but shows no delete button"
+                                                                           : " is empty but shows a delete button"));
+        Press("EditSavesButton");
+        Expect(m_prefs.GetString("SavedGame" + std::to_string(slot)).empty(), "slot " + std::to_string(slot) + " was not deleted");
+    } else {
+        m_lastStep = "theme";
+        Press("Page1Button");
+        m_runner->Wait(0.4);
+        Press("SettingsButton");
+        m_runner->Wait(0.6);
+        std::vector<duo::GameObject*> themes;
+        for (int i = 0; i < 32; ++i) {
+            duo::GameObject* t = m_runner->TryResolve("Theme" + std::to_string(i));
+            if (!t)
+                break;
+            themes.push_back(t);
+        }
+        Expect(!themes.empty(), "the settings show no theme choices");
+        if (!themes.empty()) {
+            int k = Pick(static_cast<int>(themes.size()));
+            m_runner->Press(*themes[static_cast<size_t>(k)]);
+            m_runner->Frames(2);
+            Expect(m_prefs.GetInt("SelectedColor") == k, "choosing theme " + std::to_string(k) + " stored " +
+                       std::to_string(m_prefs.GetInt("SelectedColor")));
+            Dump dump = ReadDump();
+            Expect(One(dump, "theme") == std::to_string(k), "the menu shows theme " + One(dump, "theme"));
+        }
+        Press("SettingsCloseButton");
+        m_runner->Wait(0.6);
+    }
+    CheckSlots();
+}
+
+}

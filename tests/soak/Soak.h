@@ -1,0 +1,80 @@
+// Random play of the whole game through the headless runner, checking after
+// every step that the game agrees with the soak's own bookkeeping.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChessModel.h"
+#include "Platform/Prefs.h"
+#include "Platform/Runner.h"
+#include "Platform/World.h"
+
+namespace soak {
+
+struct Totals {
+    long Games = 0;
+    long Steps = 0;
+    long Undos = 0;
+    long Saves = 0;
+    long Failures = 0;
+};
+
+class Soak {
+public:
+    explicit Soak(uint32_t seed);
+    ~Soak();
+    // Plays until `games` games have been started; returns the totals.
+    Totals Run(long games);
+    const std::vector<std::string>& FailureMessages() const { return m_messages; }
+
+private:
+    using Dump = std::multimap<std::string, std::string>;
+    Dump ReadDump();
+    std::string One(const Dump& dump, const std::string& key);
+    void Fail(const std::string& what);
+    void Expect(bool ok, const std::string& what);
+
+    void ChessStep();
+    void MenuStep();
+    void PlayMove();
+    void Undo();
+    void Save();
+    void CheckPosition(const std::string& after);
+    void StartedGame(const Position& start);
+    void CheckSceneSize();
+    void CheckSlots();
+    bool Press(const std::string& name);
+    std::string RandomName();
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+    std::mt19937 m_random;
+    duo::PrefsStore m_prefs;
+    std::unique_ptr<duo::World> m_world;
+    std::ostringstream m_sink;
+    std::unique_ptr<duo::Runner> m_runner;
+    Totals m_totals;
+    std::vector<std::string> m_messages;
+    std::string m_lastStep;
+
+    // What the game should show.
+    Position m_expected;
+    Position m_start;
+    struct Ply {
+        Position Before;
+        int Captured;
+    };
+    std::vector<Ply> m_plies;
+    std::vector<int> m_whiteTaken; // codes of white pieces taken, in order
+    std::vector<int> m_blackTaken;
+    int m_stepsInGame = 0;
+    int m_menuObjects = -1;
+    int m_chessObjects = -1;
+};
+
+}
