@@ -9,8 +9,7 @@ need_packages clang-14 libclang-rt-14-dev cmake nlohmann-json3-dev libcli11-dev 
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=($(sed -n 's/^set(DUOCHESS_FUZZ_TARGETS \(.*\))/\1/p' tests/fuzz/CMakeLists.txt) \
-  $(sed -n 's/^list(APPEND DUOCHESS_FUZZ_TARGETS \(.*\))/\1/p' tests/fuzz/Targets.cmake 2>/dev/null))
+[ ${#targets[@]} -eq 0 ] && targets=($(sed -n 's/^set(DUOCHESS_FUZZ_TARGETS \(.*\))/\1/p' tests/fuzz/CMakeLists.txt))
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DDUOCHESS_FUZZ=ON -DDUOCHESS_DESKTOP=OFF \
   -DDUOCHESS_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo > build-fuzz.configure.log
 cmake --build build-fuzz -j "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
