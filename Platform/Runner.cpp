@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "GameObject.h"
 #include "World.h"
@@ -37,8 +38,19 @@ std::string_view Trim(std::string_view s)
 double ParseNumber(std::string_view word, std::string_view what)
 {
     double value = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 17000
+    // Older libc++ (the browser build's) has no floating-point from_chars;
+    // strtod in the C locale reads the same plain decimal numbers.
+    bool plain = !word.empty() && word.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
+    std::string copy(word);
+    char* stop = nullptr;
+    value = plain ? std::strtod(copy.c_str(), &stop) : 0;
+    bool ok = plain && stop == copy.c_str() + copy.size();
+#else
     auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+    bool ok = error == std::errc() && end == word.data() + word.size();
+#endif
+    if (!ok || !std::isfinite(value))
         throw RunnerError("'" + std::string(word) + "' is not a number (" + std::string(what) + ")");
     return value;
 }
