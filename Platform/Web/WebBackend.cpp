@@ -1,0 +1,388 @@
+#include "Platform/Web/WebBackend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "Platform/DrawList.h"
+#include "Platform/GameObject.h"
+#include "Platform/InputField.h"
+#include "Platform/Log.h"
+#include "Platform/Text.h"
+#include "Platform/Web/WebPrefs.h"
+#include "Platform/World.h"
+
+// The page side, in library_duo.js.
+extern "C" {
+void duo_web_init();
+void duo_web_begin(float r, float g, float b);
+void duo_web_end();
+void duo_web_shape(int shape, float a, float b, float c, float d, float tx, float ty, float w, float h, float radius,
+                   float r, float g, float bl, float al, const char* name);
+void duo_web_glyph(float a, float b, float c, float d, float tx, float ty, float w, float h, int body, int edge,
+                   float br, float bg, float bb, float ba, float er, float eg, float eb, float ea, const char* name);
+void duo_web_text(float a, float b, float c, float d, float tx, float ty, float w, float h, const char* text,
+                  float size, int align, int bold, float r, float g, float bl, float al);
+void duo_web_caret(float a, float b, float c, float d, float tx, float ty, float w, float h, const char* text,
+                   float size, int align, float r, float g, float bl, float al);
+void duo_web_field_place(int field, float a, float b, float c, float d, float tx, float ty, float w, float h,
+                         const char* text, float size, int align, float r, float g, float bl, int focused,
+                         int want_focus, int max);
+void duo_web_css_point(float x, float y, float* out);
+void duo_web_vibrate(int ms);
+double duo_web_now();
+}
+
+namespace duo::web {
+
+namespace {
+
+constexpr int VibrationMs = 80;
+// A frame after a long pause (a hidden tab, a debugger) advances time by
+// this much at most, so nothing jumps.
+constexpr double MaxFrameSeconds = 0.1;
+
+class BrowserDevice : public DeviceServices {
+public:
+    void Vibrate() override { duo_web_vibrate(VibrationMs); }
+};
+
+int AlignCode(TextAlign align) { return align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1; }
+
+// Multiplies a picture's colour by the image's tint.
+Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}; }
+
+class Backend {
+public:
+    explicit Backend(App app)
+        : m_app(std::move(app))
+    {
+    }
+
+    void Begin()
+    {
+        Log::SetEcho(true, LogLevel::Info);
+        duo_web_init();
+        m_prefs = std::make_unique<WebPrefs>();
+        Prefs::Use(m_prefs.get());
+        World::SetCurrent(&m_world);
+        m_world.SetDevice(&m_device);
+        m_app.Register(m_world);
+        std::string first = m_app.FirstScene(m_world);
+        if (!m_world.HasScene(first))
+            Log::Error("The game has no scene named \"" + first + "\".");
+        else
+            m_world.LoadSceneNow(first);
+        m_last = duo_web_now();
+        // The first frame is drawn at once, not at the next animation frame.
+        Step(1.0 / 60.0);
+        emscripten_request_animation_frame_loop(
+            [](double now, void* self) -> EM_BOOL {
+                static_cast<Backend*>(self)->OnAnimationFrame(now);
+                return EM_TRUE;
+            },
+            this);
+    }
+
+    World& world() { return m_world; }
+    void Invalidate() { m_dirty = true; }
+
+    void Pointer(int kind, float x, float y)
+    {
+        Vec2 p {x, y};
+        if (kind == 0)
+            m_world.PointerDown(p);
+        else if (kind == 1)
+            m_world.PointerMove(p);
+        else
+            m_world.PointerUp(p);
+    }
+
+    // The page's input changed: the field takes what it accepts of it.
+    const char* FieldSet(int id, const char* utf8)
+    {
+        InputField* field = id == m_fieldId ? m_field.Get() : nullptr;
+        if (!field)
+            return utf8;
+        field->text.clear();
+        field->Type(utf8);
+        m_dirty = true;
+        return field->text.c_str();
+    }
+
+    void FieldFocus(int id, bool focused)
+    {
+        InputField* field = id == m_fieldId ? m_field.Get() : nullptr;
+        m_inputFocused = focused;
+        if (!field)
+            return;
+        if (focused)
+            field->Focus();
+        else
+            field->Blur();
+        m_dirty = true;
+    }
+
+private:
+    void OnAnimationFrame(double now)
+    {
+        double elapsed = std::max(0.0, now - m_last);
+        m_last = now;
+        m_sinceStep += elapsed;
+        // On displays faster than the target rate some animation frames
+        // pass without a step; the time they took goes into the next one.
+        if (m_world.TargetFrameRate > 0) {
+            double period = 1000.0 / m_world.TargetFrameRate;
+            m_budget += elapsed;
+            if (m_budget + 1.0 < period)
+                return;
+            m_budget = std::min(m_budget - period, period);
+        }
+        Step(std::min(m_sinceStep / 1000.0, MaxFrameSeconds));
+        m_sinceStep = 0;
+    }
+
+    void Step(double seconds)
+    {
+        try {
+            m_world.RunFrame(seconds);
+            PlaceField();
+            BuildDrawList(m_world, m_items);
+            if (m_dirty || !(m_items == m_drawn)) {
+                Draw();
+                m_drawn.swap(m_items);
+                m_dirty = false;
+            }
+        } catch (const std::exception& error) {
+            Log::Error(std::string("A frame stopped on an error: ") + error.what());
+        }
+    }
+
+    // The field the page's text input serves: the focused one, or else one
+    // that is shown and not covered, so a tap on it reaches the real input
+    // and the phone's keyboard opens.
+    InputField* FieldToServe()
+    {
+        if (InputField* focused = m_world.FocusedField())
+            return focused;
+        for (InputField* field : m_world.FindObjectsOfType<InputField>()) {
+            GameObject& object = field->gameObject();
+            Vec2 centre = object.LocalToWorld().Apply({0, 0});
+            for (GameObject* hit = m_world.Raycast(centre); hit; hit = hit->Parent())
+                if (hit == &object)
+                    return field;
+        }
+        return nullptr;
+    }
+
+    void PlaceField()
+    {
+        InputField* field = FieldToServe();
+        if (field != m_field.Get()) {
+            m_field = field;
+            ++m_fieldId;
+            m_dirty = true;
+        }
+        if (!field) {
+            m_overlay = false;
+            duo_web_field_place(-1, 0, 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0, 0, 0, 0);
+            return;
+        }
+        const Text* label = field->TextComponent.Get();
+        const GameObject& holder = label ? label->gameObject() : field->gameObject();
+        Affine m = holder.LocalToWorld();
+        Color color = label ? label->color : Color {1, 1, 1, 1};
+        bool focused = field->IsFocused();
+        if (focused != m_overlay)
+            m_dirty = true;
+        m_overlay = focused;
+        duo_web_field_place(m_fieldId, m.a, m.b, m.c, m.d, m.tx, m.ty, holder.Width, holder.Height,
+                            field->text.c_str(), label ? label->FontSize : 48, AlignCode(label ? label->Align : TextAlign::Center),
+                            color.r, color.g, color.b, focused, focused && !m_inputFocused, field->CharacterLimit);
+        m_overlayLabel = holder.LocalToWorld();
+    }
+
+    void Draw()
+    {
+        duo_web_begin(m_app.Background.r, m_app.Background.g, m_app.Background.b);
+        for (const DrawItem& item : m_items) {
+            const Affine& t = item.Transform;
+            // While the page's input shows the field, it draws the text and
+            // the caret itself.
+            if (m_overlay && (item.Kind == DrawKind::Caret ||
+                              (item.Kind == DrawKind::Text && t == m_overlayLabel)))
+                continue;
+            switch (item.Kind) {
+            case DrawKind::Image:
+                DrawPicture(item, item.Tint, {0, 0});
+                break;
+            case DrawKind::Outline:
+                // The image's shape in the outline colour, shifted each way.
+                for (Vec2 shift : {Vec2 {1, 1}, Vec2 {-1, 1}, Vec2 {1, -1}, Vec2 {-1, -1}})
+                    DrawPicture(item, item.Tint, {shift.x * item.Offset.x, shift.y * item.Offset.y});
+                break;
+            case DrawKind::Text:
+                duo_web_text(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, item.Label.c_str(),
+                             item.FontSize, AlignCode(item.Align), item.Bold, item.Tint.r, item.Tint.g, item.Tint.b,
+                             item.Tint.a);
+                break;
+            case DrawKind::Caret:
+                duo_web_caret(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, item.Label.c_str(),
+                              item.FontSize, AlignCode(item.Align), item.Tint.r, item.Tint.g, item.Tint.b, item.Tint.a);
+                break;
+            }
+        }
+        duo_web_end();
+    }
+
+    // An image, or (for an outline) its silhouette in one colour, shifted
+    // by `shift` in the object's own units.
+    void DrawPicture(const DrawItem& item, Color tint, Vec2 shift)
+    {
+        bool silhouette = item.Kind == DrawKind::Outline;
+        Affine t = item.Transform * Affine {1, 0, 0, 1, shift.x, shift.y};
+        const Sprite* sprite = item.Picture.get();
+        const char* name = sprite ? sprite->Name.c_str() : "";
+        if (!sprite || sprite->Shape != SpriteShape::Glyph) {
+            int shape = 0;
+            float radius = 0;
+            if (sprite) {
+                switch (sprite->Shape) {
+                case SpriteShape::Rect:
+                    shape = 0;
+                    break;
+                case SpriteShape::RoundedRect:
+                    shape = 1;
+                    break;
+                case SpriteShape::Circle:
+                    shape = 2;
+                    break;
+                case SpriteShape::Ring:
+                    shape = 3;
+                    break;
+                case SpriteShape::Glyph:
+                    break;
+                }
+                // The radius is in the picture's native units.
+                float native = std::max(sprite->NativeHeight, 1.0f);
+                radius = sprite->Radius * item.Height / native;
+            }
+            duo_web_shape(shape, t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, radius, tint.r, tint.g,
+                          tint.b, tint.a, name);
+            return;
+        }
+        Color body = silhouette ? tint : Tinted(sprite->BodyColor, tint);
+        Color edge = silhouette ? tint : Tinted(sprite->EdgeColor, tint);
+        duo_web_glyph(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, static_cast<int>(sprite->Body),
+                      static_cast<int>(sprite->Outline), body.r, body.g, body.b, body.a, edge.r, edge.g, edge.b, edge.a,
+                      name);
+    }
+
+    App m_app;
+    World m_world;
+    BrowserDevice m_device;
+    std::unique_ptr<WebPrefs> m_prefs;
+    std::vector<DrawItem> m_items;
+    std::vector<DrawItem> m_drawn;
+    bool m_dirty = true;
+    double m_last = 0;
+    double m_budget = 0;
+    double m_sinceStep = 0;
+
+    Ref<InputField> m_field;
+    int m_fieldId = 0;
+    bool m_inputFocused = false;
+    bool m_overlay = false;
+    Affine m_overlayLabel;
+};
+
+Backend* g_backend = nullptr;
+
+// The one shown object with a name or a path of names, as the headless
+// runner resolves them: 1 found, 0 none, -1 several.
+int Resolve(const World& world, std::string_view name_or_path, GameObject*& out)
+{
+    size_t slash = name_or_path.find('/');
+    std::vector<GameObject*> heads;
+    world.FindAllByName(name_or_path.substr(0, slash), heads);
+    std::vector<GameObject*> matches;
+    for (GameObject* object : heads) {
+        GameObject* found = slash == std::string_view::npos ? object : object->Find(name_or_path.substr(slash + 1));
+        if (found && found->ActiveInHierarchy())
+            matches.push_back(found);
+    }
+    out = matches.size() == 1 ? matches.front() : nullptr;
+    return matches.empty() ? 0 : matches.size() == 1 ? 1 : -1;
+}
+
+}
+
+void Start(App app)
+{
+    static Backend backend(std::move(app));
+    g_backend = &backend;
+    backend.Begin();
+}
+
+}
+
+// Called from the page.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void duo_web_pointer(int kind, float x, float y)
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->Pointer(kind, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void duo_web_invalidate()
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->Invalidate();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* duo_web_field_set(int id, const char* utf8)
+{
+    return duo::web::g_backend ? duo::web::g_backend->FieldSet(id, utf8) : utf8;
+}
+
+EMSCRIPTEN_KEEPALIVE void duo_web_field_focus(int id, int focused)
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->FieldFocus(id, focused != 0);
+}
+
+// For the browser tests: the CSS pixel centre of a named object (1), or 0
+// when none is shown, -1 when several are.
+EMSCRIPTEN_KEEPALIVE int duo_web_test_centre(const char* name, float* out)
+{
+    if (!duo::web::g_backend)
+        return 0;
+    duo::GameObject* object = nullptr;
+    int found = duo::web::Resolve(duo::web::g_backend->world(), name, object);
+    if (found == 1) {
+        duo::Vec2 centre = object->LocalToWorld().Apply({0, 0});
+        duo_web_css_point(centre.x, centre.y, out);
+    }
+    return found;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* duo_web_test_scene()
+{
+    return duo::web::g_backend ? duo::web::g_backend->world().ActiveSceneName().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int duo_web_test_has_scene(const char* name)
+{
+    return duo::web::g_backend && duo::web::g_backend->world().HasScene(name);
+}
+
+EMSCRIPTEN_KEEPALIVE int duo_web_test_vibrations()
+{
+    return duo::web::g_backend ? duo::web::g_backend->world().Vibrations() : 0;
+}
+}

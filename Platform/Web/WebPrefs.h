@@ -1,0 +1,34 @@
+// Preferences in the browser's localStorage: one item per preference key,
+// named with a prefix, holding the value as JSON (an integer or a string).
+// An item that cannot be read is logged and reads as missing; a write the
+// browser refuses (storage full or turned off) is logged and the value stays
+// in memory for this visit.
+#pragma once
+
+#include <string>
+
+#include "Platform/Prefs.h"
+
+namespace duo::web {
+
+class WebPrefs : public PrefsStore {
+public:
+    explicit WebPrefs(std::string prefix = "duochess.");
+
+    const std::string& Prefix() const { return m_prefix; }
+    // Whether the browser offered storage when the store was opened.
+    bool Available() const { return m_available; }
+
+    // Called by the page while loading.
+    void Put(const std::string& key, Value value) { m_values[key] = std::move(value); }
+    void Unreadable(const std::string& key, const std::string& reason);
+
+protected:
+    void Changed(const std::string& key) override;
+
+private:
+    std::string m_prefix;
+    bool m_available = false;
+};
+
+}

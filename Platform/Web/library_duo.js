@@ -1,0 +1,416 @@
+// The browser side of the web backend: the canvas and its fit to the screen,
+// Canvas 2D drawing of the draw list, pointer input, the text input placed
+// over the game's input field, localStorage and vibration. The C++ side
+// (WebBackend.cpp) calls these functions; they call back into it through the
+// exported _duo_web_* functions.
+
+var DuoWebLibrary = {
+  $DuoWeb: {
+    // Runs `body` with room for strings on the stack.
+    withStack: function (body) {
+      var top = stackSave();
+      try {
+        return body();
+      } finally {
+        stackRestore(top);
+      }
+    },
+
+    canvas: null,
+    ctx: null,
+    input: null,
+    scale: 1,            // device pixels per canvas unit
+    cssScale: 1,         // CSS pixels per canvas unit
+    rect: null,          // the canvas's CSS box
+    font: '',
+    family: 'DuoSans, "DejaVu Sans", sans-serif',
+    pointerId: null,
+    last: null,
+    inputShown: false,
+    inputField: -1,
+    composing: false,
+    record: null,        // what the last frame drew, when a test asks for it
+    firstFrame: false,
+
+    // Canvas units (origin at the centre, y up) of a CSS point.
+    toCanvas: function (clientX, clientY) {
+      var r = DuoWeb.canvas.getBoundingClientRect();
+      return [(clientX - r.left) / r.width * 1080 - 540, 960 - (clientY - r.top) / r.height * 1920];
+    },
+
+    // Fits the 1080 x 1920 canvas into the stage (the screen less its safe
+    // areas), letterboxed, with a backing store at the device's pixel ratio.
+    fit: function () {
+      var canvas = DuoWeb.canvas;
+      var stage = canvas.parentElement;
+      var box = stage.getBoundingClientRect();
+      var cssScale = Math.min(box.width / 1080, box.height / 1920);
+      if (!(cssScale > 0)) cssScale = 1 / 4;
+      var dpr = window.devicePixelRatio || 1;
+      // Whole device pixels, so the image is never resampled.
+      var pw = Math.max(1, Math.round(1080 * cssScale * dpr));
+      var ph = Math.max(1, Math.round(1920 * cssScale * dpr));
+      canvas.style.width = (pw / dpr) + 'px';
+      canvas.style.height = (ph / dpr) + 'px';
+      if (canvas.width !== pw || canvas.height !== ph) {
+        canvas.width = pw;
+        canvas.height = ph;
+      }
+      DuoWeb.scale = pw / 1080;
+      DuoWeb.cssScale = pw / dpr / 1080;
+      DuoWeb.font = '';
+    },
+
+    css: function (r, g, b, a) {
+      return 'rgba(' + Math.round(r * 255) + ',' + Math.round(g * 255) + ',' + Math.round(b * 255) + ',' + a + ')';
+    },
+
+    // Object-local space (y down) to device pixels.
+    setTransform: function (a, b, c, d, tx, ty) {
+      var s = DuoWeb.scale;
+      var w = DuoWeb.canvas.width, h = DuoWeb.canvas.height;
+      DuoWeb.ctx.setTransform(s * a, -s * b, -s * c, s * d, w / 2 + s * tx, h / 2 - s * ty);
+    },
+
+    setFont: function (size, bold) {
+      var font = (bold ? 'bold ' : '') + size + 'px ' + DuoWeb.family;
+      if (font !== DuoWeb.font) {
+        DuoWeb.ctx.font = font;
+        DuoWeb.font = font;
+      }
+    },
+
+    roundedRect: function (ctx, x, y, w, h, r) {
+      r = Math.max(0, Math.min(r, w / 2, h / 2));
+      ctx.beginPath();
+      ctx.moveTo(x + r, y);
+      ctx.arcTo(x + w, y, x + w, y + h, r);
+      ctx.arcTo(x + w, y + h, x, y + h, r);
+      ctx.arcTo(x, y + h, x, y, r);
+      ctx.arcTo(x, y, x + w, y, r);
+      ctx.closePath();
+    },
+
+    // Lines of a label wrapped to its width, as a UI text wraps.
+    wrap: function (ctx, text, width) {
+      var out = [];
+      var paragraphs = text.split('\n');
+      for (var p = 0; p < paragraphs.length; p++) {
+        var words = paragraphs[p].split(' ');
+        var line = '';
+        for (var i = 0; i < words.length; i++) {
+          var next = line ? line + ' ' + words[i] : words[i];
+          if (line && ctx.measureText(next).width > width) {
+            out.push(line);
+            line = words[i];
+          } else {
+            line = next;
+          }
+        }
+        out.push(line);
+      }
+      return out;
+    },
+
+    note: function (kind, name, a, b, w, h) {
+      if (!DuoWeb.record) return;
+      DuoWeb.record.push({kind: kind, name: name, rotation: Math.round(Math.atan2(b, a) * 180 / Math.PI), width: w, height: h});
+    },
+
+    // Pointer events become the world's pointer down, move and up, in canvas
+    // units. Only the first finger counts; no mouse event is read, so a tap
+    // is one press.
+    onPointer: function (event) {
+      if (event.type === 'pointerdown') {
+        if (DuoWeb.pointerId !== null || (event.pointerType === 'mouse' && event.button !== 0)) return;
+        DuoWeb.pointerId = event.pointerId;
+        try { DuoWeb.canvas.setPointerCapture(event.pointerId); } catch (e) {}
+      } else if (event.pointerId !== DuoWeb.pointerId) {
+        return;
+      }
+      event.preventDefault();
+      var p = DuoWeb.toCanvas(event.clientX, event.clientY);
+      var kind = {pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 2}[event.type];
+      if (event.type === 'pointercancel' && DuoWeb.last) p = DuoWeb.last;
+      DuoWeb.last = p;
+      if (kind === 2) DuoWeb.pointerId = null;
+      _duo_web_pointer(kind, p[0], p[1]);
+    },
+
+    onInput: function () {
+      if (DuoWeb.composing || DuoWeb.inputField < 0) return;
+      var input = DuoWeb.input;
+      var wanted = input.value;
+      var caret = input.selectionStart === null ? wanted.length : input.selectionStart;
+      var kept = DuoWeb.withStack(function () {
+        return UTF8ToString(_duo_web_field_set(DuoWeb.inputField, allocateUTF8OnStack(wanted)));
+      });
+      if (kept !== wanted) {
+        // Refused characters (or the length limit) leave the caret where the
+        // kept text ends up.
+        caret = Math.max(0, Math.min(kept.length, caret - (wanted.length - kept.length)));
+        input.value = kept;
+        try { input.setSelectionRange(caret, caret); } catch (e) {}
+      }
+    },
+
+    attach: function () {
+      var canvas = DuoWeb.canvas;
+      ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
+        canvas.addEventListener(type, DuoWeb.onPointer, {passive: false});
+      });
+      canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+      var refit = function () { DuoWeb.fit(); _duo_web_invalidate(); };
+      window.addEventListener('resize', refit);
+      window.addEventListener('orientationchange', refit);
+      if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
+
+      var input = DuoWeb.input;
+      input.addEventListener('focus', function () {
+        if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 1);
+      });
+      input.addEventListener('blur', function () {
+        if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 0);
+      });
+      input.addEventListener('compositionstart', function () { DuoWeb.composing = true; });
+      input.addEventListener('compositionend', function () { DuoWeb.composing = false; DuoWeb.onInput(); });
+      input.addEventListener('input', DuoWeb.onInput);
+      input.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          input.blur();
+        }
+      });
+    },
+  },
+
+  duo_web_init: function () {
+    var canvas = document.getElementById('game');
+    DuoWeb.canvas = canvas;
+    DuoWeb.ctx = canvas.getContext('2d', {alpha: false});
+    DuoWeb.input = document.getElementById('field');
+    if (window.duoRecordDraws) DuoWeb.record = [];
+    DuoWeb.fit();
+    DuoWeb.attach();
+  },
+
+  duo_web_begin: function (r, g, b) {
+    var ctx = DuoWeb.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = DuoWeb.css(r, g, b, 1);
+    ctx.fillRect(0, 0, DuoWeb.canvas.width, DuoWeb.canvas.height);
+    if (DuoWeb.record) DuoWeb.record = [];
+  },
+
+  duo_web_end: function () {
+    if (!DuoWeb.firstFrame) {
+      DuoWeb.firstFrame = true;
+      if (window.performance && performance.mark) performance.mark('duo-first-frame');
+    }
+    if (DuoWeb.record) window.duoLastFrame = DuoWeb.record;
+  },
+
+  // A plain or shaped fill of the item's rect: 0 rect, 1 rounded rect,
+  // 2 circle (an ellipse in a non-square rect), 3 ring of line width `radius`.
+  duo_web_shape: function (shape, a, b, c, d, tx, ty, w, h, radius, r, g, bl, al, name) {
+    var ctx = DuoWeb.ctx;
+    DuoWeb.setTransform(a, b, c, d, tx, ty);
+    var style = DuoWeb.css(r, g, bl, al);
+    if (shape === 0) {
+      ctx.fillStyle = style;
+      ctx.fillRect(-w / 2, -h / 2, w, h);
+    } else if (shape === 1) {
+      ctx.fillStyle = style;
+      DuoWeb.roundedRect(ctx, -w / 2, -h / 2, w, h, radius);
+      ctx.fill();
+    } else if (shape === 2) {
+      ctx.fillStyle = style;
+      ctx.beginPath();
+      ctx.ellipse(0, 0, w / 2, h / 2, 0, 0, 2 * Math.PI);
+      ctx.fill();
+    } else {
+      var line = Math.max(0, Math.min(radius, w / 2, h / 2));
+      ctx.strokeStyle = style;
+      ctx.lineWidth = line;
+      ctx.beginPath();
+      ctx.ellipse(0, 0, Math.max(0, w / 2 - line / 2), Math.max(0, h / 2 - line / 2), 0, 0, 2 * Math.PI);
+      ctx.stroke();
+    }
+    if (DuoWeb.record) DuoWeb.note('shape', name ? UTF8ToString(name) : '', a, b, w, h);
+  },
+
+  // A piece picture: the body glyph filled, then the outline glyph over it.
+  // The chess glyphs stand on the baseline, centred in their advance, and
+  // their ink is 1496/2048 of the em high: they fill the rect's height.
+  duo_web_glyph: function (a, b, c, d, tx, ty, w, h, body, edge, br, bg, bb, ba, er, eg, eb, ea, name) {
+    var ctx = DuoWeb.ctx;
+    DuoWeb.setTransform(a, b, c, d, tx, ty);
+    var size = Math.min(h * 2048 / 1496, w * 2048 / 1434);
+    DuoWeb.setFont(size, false);
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'alphabetic';
+    var base = size * 1496 / 2048 / 2;
+    if (body) {
+      ctx.fillStyle = DuoWeb.css(br, bg, bb, ba);
+      ctx.fillText(String.fromCodePoint(body), 0, base);
+    }
+    if (edge) {
+      ctx.fillStyle = DuoWeb.css(er, eg, eb, ea);
+      ctx.fillText(String.fromCodePoint(edge), 0, base);
+    }
+    if (DuoWeb.record) DuoWeb.note('glyph', UTF8ToString(name), a, b, w, h);
+  },
+
+  // A label in its rect: wrapped to the width, the block centred vertically,
+  // each line aligned 0 left, 1 centre, 2 right.
+  duo_web_text: function (a, b, c, d, tx, ty, w, h, text, size, align, bold, r, g, bl, al) {
+    var ctx = DuoWeb.ctx;
+    var label = UTF8ToString(text);
+    DuoWeb.setTransform(a, b, c, d, tx, ty);
+    DuoWeb.setFont(size, bold);
+    ctx.fillStyle = DuoWeb.css(r, g, bl, al);
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+    var x = align === 0 ? -w / 2 : align === 2 ? w / 2 : 0;
+    var lines = DuoWeb.wrap(ctx, label, w);
+    var lineHeight = size * 2384 / 2048;
+    // The line box (ascent 1901, descent 483 of 2048) centred on the rect.
+    var first = -(lines.length - 1) * lineHeight / 2 + size * (1901 - 483) / 2 / 2048;
+    for (var i = 0; i < lines.length; i++) ctx.fillText(lines[i], x, first + i * lineHeight);
+    if (DuoWeb.record) DuoWeb.note('text', label, a, b, w, h);
+  },
+
+  // The caret after the text of a focused field's label.
+  duo_web_caret: function (a, b, c, d, tx, ty, w, h, text, size, align, r, g, bl, al) {
+    var ctx = DuoWeb.ctx;
+    DuoWeb.setTransform(a, b, c, d, tx, ty);
+    DuoWeb.setFont(size, false);
+    var width = ctx.measureText(UTF8ToString(text)).width;
+    var x = align === 0 ? -w / 2 + width : align === 2 ? w / 2 : width / 2;
+    ctx.fillStyle = DuoWeb.css(r, g, bl, al);
+    var line = Math.max(2, size * 0.07);
+    ctx.fillRect(x + line, -size * 0.55, line, size * 1.1);
+  },
+
+  // Places the page's text input over a field (canvas transform of the
+  // field's label, its size and font), or hides it when `field` is -1.
+  duo_web_field_place: function (field, a, b, c, d, tx, ty, w, h, text, size, align, r, g, bl, focused, want_focus, max) {
+    var input = DuoWeb.input;
+    if (field < 0) {
+      if (DuoWeb.inputShown) {
+        DuoWeb.inputShown = false;
+        DuoWeb.inputField = -1;
+        if (document.activeElement === input) input.blur();
+        input.style.display = 'none';
+      }
+      return;
+    }
+    DuoWeb.inputField = field;
+    var s = DuoWeb.cssScale;
+    var canvas = DuoWeb.canvas;
+    // Canvas units of the field's local space (y down) to the page's CSS pixels.
+    var left = canvas.offsetLeft, top = canvas.offsetTop;
+    var cw = 1080 * s, ch = 1920 * s;
+    var m = [s * a, -s * b, -s * c, s * d, left + cw / 2 + s * tx, top + ch / 2 - s * ty];
+    input.style.width = w + 'px';
+    input.style.height = h + 'px';
+    input.style.fontSize = size + 'px';
+    input.style.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+    input.style.color = DuoWeb.css(r, g, bl, 1);
+    input.style.transform = 'matrix(' + m.join(',') + ') translate(' + (-w / 2) + 'px,' + (-h / 2) + 'px)';
+    input.style.opacity = focused ? '1' : '0';
+    if (max > 0) input.maxLength = max; else input.removeAttribute('maxlength');
+    if (!DuoWeb.inputShown) {
+      DuoWeb.inputShown = true;
+      input.style.display = 'block';
+    }
+    var value = UTF8ToString(text);
+    if (!DuoWeb.composing && input.value !== value) input.value = value;
+    if (want_focus && document.activeElement !== input) {
+      input.focus({preventScroll: true});
+      try { input.setSelectionRange(input.value.length, input.value.length); } catch (e) {}
+    } else if (!focused && document.activeElement === input) {
+      input.blur();
+    }
+  },
+
+  // The CSS pixel point of a canvas point, for the test hook.
+  duo_web_css_point: function (x, y, out) {
+    var r = DuoWeb.canvas.getBoundingClientRect();
+    HEAPF32[out >> 2] = r.left + (x + 540) / 1080 * r.width;
+    HEAPF32[(out >> 2) + 1] = r.top + (960 - y) / 1920 * r.height;
+  },
+
+  duo_web_vibrate: function (ms) {
+    if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') {
+      try { navigator.vibrate(ms); } catch (e) {}
+    }
+  },
+
+  duo_web_now: function () {
+    return performance.now();
+  },
+
+  // localStorage: one item per preference key, named with a prefix, each a
+  // JSON integer or string. Every readable item is handed to the store; an
+  // unreadable one is reported and read as missing.
+  duo_web_prefs_load: function (store, prefix_ptr) {
+    var prefix = UTF8ToString(prefix_ptr);
+    var storage;
+    try {
+      storage = window.localStorage;
+      if (!storage) throw new Error('no localStorage');
+    } catch (e) {
+      DuoWeb.withStack(function () {
+        _duo_web_prefs_bad(store, allocateUTF8OnStack(''), allocateUTF8OnStack('the browser keeps no local storage here (' + e + ')'));
+      });
+      return 0;
+    }
+    var keys = [];
+    for (var i = 0; i < storage.length; i++) {
+      var name = storage.key(i);
+      if (name !== null && name.indexOf(prefix) === 0) keys.push(name);
+    }
+    keys.forEach(function (name) {
+      var key = name.substring(prefix.length);
+      var raw = storage.getItem(name);
+      var value, problem = '';
+      try {
+        value = JSON.parse(raw);
+      } catch (e) {
+        problem = 'not JSON';
+      }
+      if (!problem && typeof value === 'number' && !(Number.isInteger(value) && value >= -2147483648 && value <= 2147483647))
+        problem = 'not a whole number in range';
+      else if (!problem && typeof value !== 'number' && typeof value !== 'string')
+        problem = 'neither a number nor a string';
+      DuoWeb.withStack(function () {
+        var k = allocateUTF8OnStack(key);
+        if (problem)
+          _duo_web_prefs_bad(store, k, allocateUTF8OnStack(problem));
+        else if (typeof value === 'number')
+          _duo_web_prefs_put(store, k, 0, value, 0);
+        else
+          _duo_web_prefs_put(store, k, 1, 0, allocateUTF8OnStack(value));
+      });
+    });
+    return 1;
+  },
+
+  // Writes (or with kind -1 removes) one item; false when the browser refused.
+  duo_web_prefs_write: function (prefix_ptr, key_ptr, kind, number, text_ptr) {
+    var name = UTF8ToString(prefix_ptr) + UTF8ToString(key_ptr);
+    try {
+      if (kind < 0) window.localStorage.removeItem(name);
+      else window.localStorage.setItem(name, kind === 0 ? String(number) : JSON.stringify(UTF8ToString(text_ptr)));
+      return 1;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+};
+
+autoAddDeps(DuoWebLibrary, '$DuoWeb');
+mergeInto(LibraryManager.library, DuoWebLibrary);

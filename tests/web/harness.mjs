@@ -1,0 +1,143 @@
+// What the browser tests share: the site's server, Debian's chromium on PATH
+// driven by playwright-core, a phone-sized page with touch, and the game's
+// test hook (the centre of a named object, as the headless runner names them).
+import {spawn, execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repo = path.resolve(here, '../..');
+
+export function chromiumPath() {
+  if (process.env.DUOCHESS_CHROMIUM) return process.env.DUOCHESS_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], {encoding: 'utf8'}).trim();
+    } catch {}
+  }
+  throw new Error('no chromium on PATH (Debian: apt-get install chromium)');
+}
+
+// Starts web/serve.mjs on a free loopback port for `site`.
+export async function serve(site) {
+  if (!fs.existsSync(path.join(site, 'index.html'))) throw new Error(`${site} is not built`);
+  const child = spawn(process.execPath, [path.join(repo, 'web/serve.mjs'), '--dir', site, '--port', '0'],
+    {stdio: ['ignore', 'pipe', 'inherit']});
+  const url = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const match = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(text);
+      if (match) resolve(match[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+  return {url, stop: () => child.kill('SIGTERM')};
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+export const Phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+// A fresh phone-sized context (its own storage) with a page that records
+// console errors, uncaught errors and vibration calls.
+export async function phone(browser, {init} = {}) {
+  const context = await browser.newContext({...Phone, serviceWorkers: 'block'});
+  await context.addInitScript(() => {
+    window.duoRecordDraws = true;
+    window.duoVibrations = [];
+    if (navigator.vibrate) {
+      navigator.vibrate = (pattern) => { window.duoVibrations.push(pattern); return true; };
+    }
+  });
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const problems = [];
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('pageerror', (error) => problems.push(String(error)));
+  return {context, page, problems};
+}
+
+// Opens the game and waits for its first frame.
+export async function open(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.duo && window.duoLastFrame !== undefined, null, {timeout: 15000});
+}
+
+export async function scene(page) {
+  return page.evaluate(() => window.duo.UTF8ToString(window.duo._duo_web_test_scene()));
+}
+
+export async function hasScene(page, name) {
+  return page.evaluate((n) => {
+    const m = window.duo;
+    const bytes = m.lengthBytesUTF8(n) + 1;
+    const ptr = m._malloc(bytes);
+    m.stringToUTF8(n, ptr, bytes);
+    const found = m._duo_web_test_has_scene(ptr);
+    m._free(ptr);
+    return found === 1;
+  }, name);
+}
+
+// The CSS pixel centre of the one shown object with that name or path, or
+// null when none is shown; throws when several are.
+export async function centre(page, name) {
+  const result = await page.evaluate((n) => {
+    const m = window.duo;
+    const bytes = m.lengthBytesUTF8(n) + 1;
+    const ptr = m._malloc(bytes + 8);
+    m.stringToUTF8(n, ptr, bytes);
+    const out = ptr + ((bytes + 3) & ~3);
+    const found = m._duo_web_test_centre(ptr, out);
+    const point = {x: m.HEAPF32[out >> 2], y: m.HEAPF32[(out >> 2) + 1]};
+    m._free(ptr);
+    return {found, point};
+  }, name);
+  if (result.found < 0) throw new Error(`several shown objects are named ${name}`);
+  return result.found ? result.point : null;
+}
+
+// Waits until an object is shown, then taps its centre with a touch.
+export async function tap(page, name, {timeout = 5000} = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const point = await centre(page, name);
+    if (point) {
+      await page.touchscreen.tap(point.x, point.y);
+      return point;
+    }
+    if (Date.now() > deadline) throw new Error(`${name} is not shown (scene ${await scene(page)})`);
+    await page.waitForTimeout(50);
+  }
+}
+
+export async function waitShown(page, name, timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  while (!(await centre(page, name))) {
+    if (Date.now() > deadline) throw new Error(`${name} is not shown (scene ${await scene(page)})`);
+    await page.waitForTimeout(50);
+  }
+}
+
+export async function waitScene(page, name, timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  while ((await scene(page)) !== name) {
+    if (Date.now() > deadline) throw new Error(`the scene ${name} did not open (scene ${await scene(page)})`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// What the last drawn frame drew (kind, name, rotation in degrees, size).
+export async function lastFrame(page) {
+  return page.evaluate(() => window.duoLastFrame);
+}

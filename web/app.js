@@ -1,0 +1,73 @@
+// Starts Duo Chess in the page: the program and the fonts load side by side,
+// and the game starts once both are in, so the first frame already shows the
+// game's own typeface. Then the service worker is set up for offline play.
+(function () {
+  'use strict';
+
+  var wasm = fetch('duochess.wasm', {credentials: 'same-origin'});
+
+  function face(file, weight) {
+    if (typeof FontFace === 'undefined') return Promise.resolve();
+    var font = new FontFace('DuoSans', 'url(fonts/' + file + ') format("woff2")', {weight: weight});
+    return font.load().then(function (loaded) { document.fonts.add(loaded); });
+  }
+  var fonts = Promise.all([face('DuoSans.woff2', 'normal'), face('DuoSans-Bold.woff2', 'bold')]).catch(function (error) {
+    console.warn('The game font could not be loaded; using the system font.', error);
+  });
+
+  // The game's log comes as "[level] text" lines.
+  function log(line) {
+    var match = /^\[(info|warning|error)\] /.exec(line);
+    if (!match) console.warn(line);
+    else if (match[1] === 'error') console.error(line.substring(match[0].length));
+    else if (match[1] === 'warning') console.warn(line.substring(match[0].length));
+    else console.info(line.substring(match[0].length));
+  }
+
+  function fail(text) {
+    var message = document.createElement('p');
+    message.id = 'message';
+    message.textContent = text;
+    document.body.appendChild(message);
+  }
+
+  function instantiate(imports, receive) {
+    var ready;
+    if (WebAssembly.instantiateStreaming) {
+      ready = wasm.then(function (response) {
+        return WebAssembly.instantiateStreaming(response.clone(), imports).catch(function () {
+          // A server that does not say application/wasm: compile from bytes.
+          return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+        });
+      });
+    } else {
+      ready = wasm.then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.instantiate(b, imports); });
+    }
+    ready.then(function (result) { receive(result.instance); }, function (error) {
+      console.error('The game could not be loaded.', error);
+      fail('Duo Chess could not be loaded. Reload the page to try again.');
+    });
+    return {};
+  }
+
+  function start() {
+    if (typeof createDuoChess !== 'function') {
+      fail('Duo Chess could not be loaded. Reload the page to try again.');
+      return;
+    }
+    var program = createDuoChess({print: log, printErr: log, instantiateWasm: instantiate});
+    Promise.all([program, fonts]).then(function (results) {
+      var module = results[0];
+      window.duo = module;
+      module._duo_start();
+      if ('serviceWorker' in navigator && window.isSecureContext) {
+        navigator.serviceWorker.register('sw.js').catch(function (error) {
+          console.warn('Offline play is not available:', error);
+        });
+      }
+    });
+  }
+
+  // Both scripts are deferred: the program's is in by DOMContentLoaded.
+  document.addEventListener('DOMContentLoaded', start);
+})();

@@ -1,0 +1,129 @@
+#!/usr/bin/env python3
+"""Assembles the browser build's site around the compiled program.
+
+Copies the page, its script, manifest and icons; subsets DejaVu Sans (and its
+bold) to the characters the game can show, as WOFF2; and writes the service
+worker with the list of every file and a version taken from their contents.
+
+    build_site.py --source REPO --site build-web/site [--cache DIR]
+
+The characters kept: printable ASCII and Latin-1 (what a player may type as a
+save name), the chess pieces, common punctuation, and every other character
+that appears in the game's sources (as UTF-8 or as a \\u escape).
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import pathlib
+import re
+import shutil
+import sys
+
+PAGE_FILES = ["index.html", "app.js", "manifest.webmanifest"]
+FONTS = {
+    "DuoSans.woff2": "DejaVuSans.ttf",
+    "DuoSans-Bold.woff2": "DejaVuSans-Bold.ttf",
+}
+FONT_DIRS = [pathlib.Path("/usr/share/fonts/truetype/dejavu"), pathlib.Path("/usr/share/fonts/dejavu")]
+EXTRA = "\u2013\u2014\u2018\u2019\u201c\u201d\u2022\u2026\u20ac\u2190\u2192\u2191\u2193\u00d7\u2715\u2713"
+
+
+def game_characters(source: pathlib.Path) -> str:
+    chars = set(chr(c) for c in range(0x20, 0x7F))
+    chars.update(chr(c) for c in range(0xA0, 0x100))
+    chars.update(chr(c) for c in range(0x2654, 0x2660))
+    chars.update(EXTRA)
+    escape = re.compile(r"\\u([0-9a-fA-F]{4})|\\U([0-9a-fA-F]{8})")
+    for path in sorted((source / "Assets").rglob("*")):
+        if path.suffix not in (".cpp", ".h"):
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        chars.update(c for c in text if ord(c) > 0x7F and c != "\ufffd")
+        for match in escape.finditer(text):
+            code = int(match.group(1) or match.group(2), 16)
+            if code > 0x20 and code <= 0x10FFFF and not 0xD800 <= code <= 0xDFFF:
+                chars.add(chr(code))
+    return "".join(sorted(chars))
+
+
+def find_font(name: str) -> pathlib.Path:
+    for folder in FONT_DIRS:
+        if (folder / name).exists():
+            return folder / name
+    sys.exit(f"build_site: {name} not found (Debian: fonts-dejavu-core)")
+
+
+def subset(font: pathlib.Path, chars: str, out: pathlib.Path, cache: pathlib.Path) -> None:
+    key = hashlib.sha256((chars + str(font) + str(font.stat().st_size) + "v1").encode()).hexdigest()[:16]
+    cached = cache / f"{out.stem}-{key}.woff2"
+    if not cached.exists():
+        try:
+            from fontTools import subset as ftsubset
+        except ImportError:
+            sys.exit("build_site: fontTools is missing (Debian: python3-fonttools python3-brotli)")
+        options = ftsubset.Options()
+        options.flavor = "woff2"
+        options.hinting = False
+        options.desubroutinize = True
+        options.layout_features = ["kern", "liga", "clig", "calt", "ccmp", "locl", "mark", "mkmk"]
+        options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
+        options.notdef_outline = True
+        loaded = ftsubset.load_font(str(font), options)
+        subsetter = ftsubset.Subsetter(options)
+        subsetter.populate(unicodes=[ord(c) for c in chars])
+        subsetter.subset(loaded)
+        cache.mkdir(parents=True, exist_ok=True)
+        temp = cached.with_suffix(f".{os.getpid()}.tmp")
+        ftsubset.save_font(loaded, str(temp), options)
+        temp.replace(cached)
+    shutil.copyfile(cached, out)
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--source", required=True, type=pathlib.Path)
+    parser.add_argument("--site", required=True, type=pathlib.Path)
+    parser.add_argument("--cache", type=pathlib.Path)
+    args = parser.parse_args()
+    web = args.source / "web"
+    site = args.site
+    cache = args.cache or site / ".font-cache"
+    site.mkdir(parents=True, exist_ok=True)
+
+    for name in PAGE_FILES:
+        shutil.copyfile(web / name, site / name)
+    (site / "icons").mkdir(exist_ok=True)
+    for icon in sorted((web / "icons").glob("*.png")):
+        shutil.copyfile(icon, site / "icons" / icon.name)
+
+    chars = game_characters(args.source)
+    (site / "fonts").mkdir(exist_ok=True)
+    for out, font in FONTS.items():
+        subset(find_font(font), chars, site / "fonts" / out, cache)
+
+    for needed in ("duochess.js", "duochess.wasm"):
+        if not (site / needed).exists():
+            sys.exit(f"build_site: {site / needed} is missing; build the program first")
+
+    # Every file the game needs, as the page asks for them.
+    files = sorted(
+        p.relative_to(site).as_posix()
+        for p in site.rglob("*")
+        if p.is_file() and p.name != "sw.js" and not any(part.startswith(".") for part in p.relative_to(site).parts)
+    )
+    digest = hashlib.sha256()
+    for name in files:
+        digest.update(name.encode() + b"\0" + (site / name).read_bytes())
+    version = digest.hexdigest()[:12]
+    worker = (web / "sw.js").read_text(encoding="utf-8")
+    worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(["./"] + files))
+    temp = site / "sw.js.tmp"
+    temp.write_text(worker, encoding="utf-8")
+    temp.replace(site / "sw.js")
+    print(f"build_site: {len(files)} files, {len(chars)} characters in the fonts, version {version}")
+
+
+if __name__ == "__main__":
+    main()
