@@ -31,7 +31,7 @@ void duo_web_caret(float a, float b, float c, float d, float tx, float ty, float
                    float size, int align, float r, float g, float bl, float al);
 void duo_web_field_place(int field, float a, float b, float c, float d, float tx, float ty, float w, float h,
                          const char* text, float size, int align, float r, float g, float bl, int focused,
-                         int want_focus, int max);
+                         int want_focus);
 void duo_web_css_point(float x, float y, float* out);
 void duo_web_vibrate(int ms);
 double duo_web_now();
@@ -189,7 +189,7 @@ private:
         }
         if (!field) {
             m_overlay = false;
-            duo_web_field_place(-1, 0, 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0, 0, 0, 0);
+            duo_web_field_place(-1, 0, 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0, 0, 0);
             return;
         }
         const Text* label = field->TextComponent.Get();
@@ -202,7 +202,7 @@ private:
         m_overlay = focused;
         duo_web_field_place(m_fieldId, m.a, m.b, m.c, m.d, m.tx, m.ty, holder.Width, holder.Height,
                             field->text.c_str(), label ? label->FontSize : 48, AlignCode(label ? label->Align : TextAlign::Center),
-                            color.r, color.g, color.b, focused, focused && !m_inputFocused, field->CharacterLimit);
+                            color.r, color.g, color.b, focused, focused && !m_inputFocused);
         m_overlayLabel = holder.LocalToWorld();
     }
 
@@ -356,7 +356,8 @@ EMSCRIPTEN_KEEPALIVE void duo_web_field_focus(int id, int focused)
         duo::web::g_backend->FieldFocus(id, focused != 0);
 }
 
-// For the browser tests: the CSS pixel centre of a named object (1), or 0
+// For the browser tests: the centre of a named object in CSS pixels and in
+// canvas units (four floats at `out`): 1, or 0
 // when none is shown, -1 when several are.
 EMSCRIPTEN_KEEPALIVE int duo_web_test_centre(const char* name, float* out)
 {

@@ -112,9 +112,11 @@ var DuoWebLibrary = {
       return out;
     },
 
-    note: function (kind, name, a, b, w, h) {
-      if (!DuoWeb.record) return;
-      DuoWeb.record.push({kind: kind, name: name, rotation: Math.round(Math.atan2(b, a) * 180 / Math.PI), width: w, height: h});
+    // For the browser tests: what was drawn, where (canvas units), how
+    // turned (degrees), how big and in what colour.
+    note: function (kind, name, a, b, tx, ty, w, h, r, g, bl, al) {
+      DuoWeb.record.push({kind: kind, name: name, x: tx, y: ty, rotation: Math.round(Math.atan2(b, a) * 180 / Math.PI),
+        width: w, height: h, color: [Math.round(r * 255), Math.round(g * 255), Math.round(bl * 255), al]});
     },
 
     // Pointer events become the world's pointer down, move and up, in canvas
@@ -237,7 +239,7 @@ var DuoWebLibrary = {
       ctx.ellipse(0, 0, Math.max(0, w / 2 - line / 2), Math.max(0, h / 2 - line / 2), 0, 0, 2 * Math.PI);
       ctx.stroke();
     }
-    if (DuoWeb.record) DuoWeb.note('shape', name ? UTF8ToString(name) : '', a, b, w, h);
+    if (DuoWeb.record) DuoWeb.note('shape', UTF8ToString(name), a, b, tx, ty, w, h, r, g, bl, al);
   },
 
   // A piece picture: the body glyph filled, then the outline glyph over it.
@@ -259,7 +261,7 @@ var DuoWebLibrary = {
       ctx.fillStyle = DuoWeb.css(er, eg, eb, ea);
       ctx.fillText(String.fromCodePoint(edge), 0, base);
     }
-    if (DuoWeb.record) DuoWeb.note('glyph', UTF8ToString(name), a, b, w, h);
+    if (DuoWeb.record) DuoWeb.note('glyph', UTF8ToString(name), a, b, tx, ty, w, h, br, bg, bb, ba);
   },
 
   // A label in its rect: wrapped to the width, the block centred vertically,
@@ -278,7 +280,7 @@ var DuoWebLibrary = {
     // The line box (ascent 1901, descent 483 of 2048) centred on the rect.
     var first = -(lines.length - 1) * lineHeight / 2 + size * (1901 - 483) / 2 / 2048;
     for (var i = 0; i < lines.length; i++) ctx.fillText(lines[i], x, first + i * lineHeight);
-    if (DuoWeb.record) DuoWeb.note('text', label, a, b, w, h);
+    if (DuoWeb.record) DuoWeb.note('text', label, a, b, tx, ty, w, h, r, g, bl, al);
   },
 
   // The caret after the text of a focused field's label.
@@ -295,7 +297,9 @@ var DuoWebLibrary = {
 
   // Places the page's text input over a field (canvas transform of the
   // field's label, its size and font), or hides it when `field` is -1.
-  duo_web_field_place: function (field, a, b, c, d, tx, ty, w, h, text, size, align, r, g, bl, focused, want_focus, max) {
+  // The field's own rules (accepted characters, length) apply to whatever
+  // reaches the input, typed or pasted, in onInput.
+  duo_web_field_place: function (field, a, b, c, d, tx, ty, w, h, text, size, align, r, g, bl, focused, want_focus) {
     var input = DuoWeb.input;
     if (field < 0) {
       if (DuoWeb.inputShown) {
@@ -320,7 +324,6 @@ var DuoWebLibrary = {
     input.style.color = DuoWeb.css(r, g, bl, 1);
     input.style.transform = 'matrix(' + m.join(',') + ') translate(' + (-w / 2) + 'px,' + (-h / 2) + 'px)';
     input.style.opacity = focused ? '1' : '0';
-    if (max > 0) input.maxLength = max; else input.removeAttribute('maxlength');
     if (!DuoWeb.inputShown) {
       DuoWeb.inputShown = true;
       input.style.display = 'block';
@@ -340,6 +343,8 @@ var DuoWebLibrary = {
     var r = DuoWeb.canvas.getBoundingClientRect();
     HEAPF32[out >> 2] = r.left + (x + 540) / 1080 * r.width;
     HEAPF32[(out >> 2) + 1] = r.top + (960 - y) / 1920 * r.height;
+    HEAPF32[(out >> 2) + 2] = x;
+    HEAPF32[(out >> 2) + 3] = y;
   },
 
   duo_web_vibrate: function (ms) {

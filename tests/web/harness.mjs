@@ -89,17 +89,19 @@ export async function hasScene(page, name) {
   }, name);
 }
 
-// The CSS pixel centre of the one shown object with that name or path, or
-// null when none is shown; throws when several are.
+// Where the one shown object with that name or path has its centre, in CSS
+// pixels (x, y) and canvas units (cx, cy), or null when none is shown;
+// throws when several are.
 export async function centre(page, name) {
   const result = await page.evaluate((n) => {
     const m = window.duo;
     const bytes = m.lengthBytesUTF8(n) + 1;
-    const ptr = m._malloc(bytes + 8);
+    const ptr = m._malloc(bytes + 20);
     m.stringToUTF8(n, ptr, bytes);
-    const out = ptr + ((bytes + 3) & ~3);
+    const out = (ptr + bytes + 3) & ~3;
     const found = m._duo_web_test_centre(ptr, out);
-    const point = {x: m.HEAPF32[out >> 2], y: m.HEAPF32[(out >> 2) + 1]};
+    const f = out >> 2;
+    const point = {x: m.HEAPF32[f], y: m.HEAPF32[f + 1], cx: m.HEAPF32[f + 2], cy: m.HEAPF32[f + 3]};
     m._free(ptr);
     return {found, point};
   }, name);
@@ -140,4 +142,19 @@ export async function waitScene(page, name, timeout = 5000) {
 // What the last drawn frame drew (kind, name, rotation in degrees, size).
 export async function lastFrame(page) {
   return page.evaluate(() => window.duoLastFrame);
+}
+
+// The items of the last frame drawn at a canvas point (within `near` units).
+export function itemsAt(frame, point, near = 2) {
+  return frame.filter((item) => Math.abs(item.x - point.cx) <= near && Math.abs(item.y - point.cy) <= near);
+}
+
+export async function waitFor(check, {timeout = 5000, what = 'a condition'} = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }

@@ -1,0 +1,208 @@
+// The game in a phone-sized chromium with touch, driven by taps on the scene
+// objects' names. A test whose scene is not in the build yet is reported as
+// skipped, with the reason.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+import {centre, hasScene, itemsAt, launch, lastFrame, open, phone, repo, scene, serve, tap, waitFor, waitScene,
+  waitShown} from './harness.mjs';
+
+const site = process.env.DUOCHESS_WEB_SITE || path.join(repo, 'build-web/site');
+let server;
+let browser;
+let scenes = {};
+
+before(async () => {
+  server = await serve(site);
+  browser = await launch();
+  const {context, page} = await phone(browser);
+  await open(page, server.url);
+  for (const name of ['Menu', 'Chess']) scenes[name] = await hasScene(page, name);
+  await context.close();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// Skips the test (and says why) unless the build has these scenes.
+function needs(t, ...names) {
+  const missing = names.filter((name) => !scenes[name]);
+  if (missing.length) t.skip(`the ${missing.join(' and ')} scene${missing.length > 1 ? 's are' : ' is'} not in the build yet`);
+  return missing.length === 0;
+}
+
+async function fresh(options) {
+  const session = await phone(browser, options);
+  await open(session.page, server.url);
+  return session;
+}
+
+async function newGame(page) {
+  await tap(page, 'PlayButton');
+  await waitScene(page, 'Chess');
+  await waitShown(page, 'Board/Square12');
+  await page.waitForTimeout(300);
+}
+
+const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter((item) => item.kind === 'glyph').map((item) => item.name);
+
+// Plays a move by tapping the piece's square and then the destination, and
+// waits until the piece is drawn there.
+async function move(page, from, to) {
+  const start = await centre(page, `Board/Square${from}`);
+  const end = await centre(page, `Board/Square${to}`);
+  const [piece] = pieceAt(await lastFrame(page), start);
+  assert.ok(piece, `no piece is drawn on square ${from}`);
+  await page.touchscreen.tap(start.x, start.y);
+  await page.waitForTimeout(150);
+  await page.touchscreen.tap(end.x, end.y);
+  await waitFor(async () => pieceAt(await lastFrame(page), end).includes(piece) && !pieceAt(await lastFrame(page), start).length,
+    {what: `${piece} to reach square ${to}`});
+  await page.waitForTimeout(150);
+}
+
+describe('menu', () => {
+  test('loads with no console errors', async (t) => {
+    if (!needs(t, 'Menu')) return;
+    const {context, page, problems} = await fresh();
+    assert.equal(await scene(page), 'Menu');
+    await waitShown(page, 'PlayButton');
+    await page.waitForTimeout(500);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
+describe('game', () => {
+  test('a new game opens from the menu', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh();
+    await newGame(page);
+    const frame = await lastFrame(page);
+    assert.equal(frame.filter((item) => item.kind === 'glyph' && /^White/.test(item.name)).length, 16);
+    assert.equal(frame.filter((item) => item.kind === 'glyph' && /^Black/.test(item.name)).length, 16);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('tapping a pawn shows its markers, and tapping a marker moves it', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh();
+    await newGame(page);
+    const [e2, e3, e4] = [await centre(page, 'Board/Square12'), await centre(page, 'Board/Square20'), await centre(page, 'Board/Square28')];
+    const before = await lastFrame(page);
+    await page.touchscreen.tap(e2.x, e2.y);
+    // Something new is drawn on both squares the pawn can reach.
+    const marked = await waitFor(async () => {
+      const now = await lastFrame(page);
+      return itemsAt(now, e3).length > itemsAt(before, e3).length && itemsAt(now, e4).length > itemsAt(before, e4).length;
+    }, {what: 'markers on e3 and e4'});
+    assert.ok(marked);
+    await page.touchscreen.tap(e4.x, e4.y);
+    await waitFor(async () => pieceAt(await lastFrame(page), e4).includes('WhitePawn'), {what: 'the pawn on e4'});
+    await page.waitForTimeout(200);
+    const frame = await lastFrame(page);
+    assert.deepEqual(pieceAt(frame, e2), []);
+    assert.deepEqual(itemsAt(frame, e3), itemsAt(before, e3), 'the markers are gone after the move');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test("Black's pieces are drawn turned round, White's upright", async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page} = await fresh();
+    await newGame(page);
+    await move(page, 12, 28);
+    await move(page, 52, 36);
+    await move(page, 6, 21);
+    await move(page, 57, 42);
+    const frame = await lastFrame(page);
+    const onBoard = frame.filter((item) => item.kind === 'glyph');
+    const black = onBoard.filter((item) => /^Black/.test(item.name));
+    const white = onBoard.filter((item) => /^White/.test(item.name));
+    assert.ok(black.length >= 16 && white.length >= 16);
+    assert.deepEqual([...new Set(black.map((item) => Math.abs(item.rotation)))], [180]);
+    assert.deepEqual([...new Set(white.map((item) => Math.abs(item.rotation)))], [0]);
+    // A picture of the phone in the middle of a game, to look at.
+    fs.mkdirSync(path.join(repo, 'build-web'), {recursive: true});
+    await page.screenshot({path: path.join(repo, 'build-web/mid-game.png')});
+    await context.close();
+  });
+
+  test('a game saved under a typed name shows in the menu after a reload, and opens again', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh();
+    await newGame(page);
+    await move(page, 12, 28);
+    await tap(page, 'SaveButton');
+    await waitShown(page, 'SaveNameInput');
+    await page.waitForTimeout(400);
+    for (let i = 0; i < 3; i++) {
+      await tap(page, 'PlusButton');
+      await page.waitForTimeout(100);
+    }
+    await tap(page, 'SaveNameInput');
+    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await page.keyboard.type('Web 100% game');
+    assert.equal(await page.evaluate(() => document.getElementById('field').value), 'Web 100 game');
+    await tap(page, 'SaveConfirmButton');
+    await waitScene(page, 'Menu');
+    const record = await page.evaluate(() => localStorage.getItem('duochess.SavedGame3'));
+    assert.ok(record && JSON.parse(record).includes('%Web 100 game%'), `slot 3 holds ${record}`);
+
+    await page.reload();
+    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await waitFor(async () => (await lastFrame(page)).some((item) => item.kind === 'text' && item.name === 'Web 100 game'),
+      {what: 'the saved name in the menu'});
+    await tap(page, 'SavedBoards/Slot3/Play');
+    await waitScene(page, 'Chess');
+    await waitShown(page, 'Board/Square28');
+    await page.waitForTimeout(300);
+    assert.ok(pieceAt(await lastFrame(page), await centre(page, 'Board/Square28')).includes('WhitePawn'));
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('checkmate vibrates the phone where the browser can', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh();
+    await newGame(page);
+    await move(page, 13, 21); // f3
+    await move(page, 52, 36); // e5
+    await move(page, 14, 30); // g4
+    await move(page, 59, 31); // Qh4 mate
+    await waitFor(() => page.evaluate(() => window.duoVibrations.length >= 2), {what: 'two vibrations', timeout: 4000});
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
+describe('settings', () => {
+  test('the chosen theme survives a reload', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const squareColour = async (page) => {
+      const a1 = await centre(page, 'Board/Square0');
+      const square = itemsAt(await lastFrame(page), a1).find((item) => item.kind === 'shape' && item.width > 100);
+      return square.color.join(',');
+    };
+    const plain = await fresh();
+    await newGame(plain.page);
+    const standard = await squareColour(plain.page);
+    await plain.context.close();
+
+    const {context, page, problems} = await fresh();
+    await tap(page, 'SettingsButton');
+    await page.waitForTimeout(600);
+    await tap(page, 'Theme2');
+    await waitFor(async () => (await page.evaluate(() => localStorage.getItem('duochess.SelectedColor'))) === '2',
+      {what: 'the theme to be stored'});
+    await page.reload();
+    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await newGame(page);
+    assert.notEqual(await squareColour(page), standard);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});

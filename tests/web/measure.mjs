@@ -1,0 +1,51 @@
+// Measures the browser build in one run: what a first visit downloads (as the
+// server sends it, gzip where it compresses) and the time from navigation to
+// the first drawn frame, in headless chromium with an empty cache each time.
+//
+//   node measure.mjs [--runs N] [--site DIR]
+import path from 'node:path';
+import {launch, Phone, repo, serve} from './harness.mjs';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 && args[i + 1] !== undefined ? args[i + 1] : fallback;
+};
+const runs = Math.max(1, Number(option('--runs', 5)) || 5);
+const site = path.resolve(option('--site', path.join(repo, 'build-web/site')));
+
+const server = await serve(site);
+const browser = await launch();
+const times = [];
+let sizes;
+try {
+  for (let run = 0; run < runs; run++) {
+    const context = await browser.newContext({...Phone, serviceWorkers: 'block'});
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 15000});
+    const result = await page.evaluate(() => {
+      const files = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]
+        .map((e) => ({name: new URL(e.name).pathname.replace(/^\/$/, '/index.html'), wire: e.encodedBodySize, body: e.decodedBodySize}));
+      return {first: performance.getEntriesByName('duo-first-frame')[0].startTime, files};
+    });
+    times.push(result.first);
+    sizes = result.files;
+    await context.close();
+  }
+} finally {
+  await browser.close();
+  server.stop();
+}
+
+const kb = (bytes) => (bytes / 1024).toFixed(1) + ' KB';
+const wanted = (name) => /\.(html|js|wasm|woff2)$/.test(name);
+const counted = sizes.filter((f) => wanted(f.name));
+const total = counted.reduce((sum, f) => sum + f.wire, 0);
+times.sort((a, b) => a - b);
+const median = times[Math.floor(times.length / 2)];
+console.log('Browser build, first visit in headless chromium (empty cache):');
+for (const f of counted) console.log(`  ${f.name.padEnd(28)} ${kb(f.wire).padStart(9)} sent  (${kb(f.body)} unpacked)`);
+console.log(`  download: ${kb(total)} in ${counted.length} files (goal under 300 KB);` +
+  ` first frame: median ${median.toFixed(0)} ms, fastest ${times[0].toFixed(0)} ms, slowest` +
+  ` ${times[times.length - 1].toFixed(0)} ms over ${times.length} loads (goal under 150 ms)`);
