@@ -1,0 +1,262 @@
+#include "Platform/Desktop/DesktopWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <SDL.h>
+
+#include "Platform/Desktop/CanvasRenderer.h"
+#include "Platform/Desktop/FontLibrary.h"
+#include "Platform/Desktop/Haptics.h"
+#include "Platform/Desktop/InputRouter.h"
+#include "Platform/World.h"
+
+namespace duo::desktop {
+
+namespace {
+
+double Seconds()
+{
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+// The caret blinks about twice a second, shown first.
+bool CaretPhase(double seconds) { return std::fmod(seconds, 1.06) < 0.53; }
+
+}
+
+DesktopWindow::DesktopWindow(World& world, const WindowOptions& options)
+    : m_world(world)
+    , m_options(options)
+{
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    if (m_haptics)
+        m_world.SetDevice(nullptr);
+    m_canvas.reset();
+    m_input.reset();
+    m_haptics.reset();
+    m_fonts.reset();
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_sdlStarted)
+        SDL_Quit();
+}
+
+bool DesktopWindow::Open()
+{
+    // A missing font is said before any window appears.
+    std::string error;
+    m_fonts = FontLibrary::Open(error);
+    if (!m_fonts) {
+        std::fprintf(stderr, "duochess: %s\n", error.c_str());
+        return false;
+    }
+
+    // A board game is a desktop program like any other: the compositor stays
+    // on, the screen saver may run, and touch does not also act as a mouse.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_APP_NAME, m_options.Title.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "duochess: cannot open a window (%s); use --headless to play without one\n",
+                     SDL_GetError());
+        return false;
+    }
+    m_sdlStarted = true;
+
+    // The default size shrinks to fit a small screen, keeping its shape.
+    int width = std::max(m_options.Width, 90), height = std::max(m_options.Height, 160);
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        float fit = std::min({1.0f, 0.92f * usable.h / height, 0.92f * usable.w / width});
+        width = static_cast<int>(width * fit), height = static_cast<int>(height * fit);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (m_options.Fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(m_options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
+    if (!m_window) {
+        std::fprintf(stderr, "duochess: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 180, 320);
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer)
+        m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_renderer) {
+        std::fprintf(stderr, "duochess: cannot draw in the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info;
+    m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+
+    m_canvas = std::make_unique<CanvasRenderer>(m_renderer, *m_fonts);
+    m_input = std::make_unique<InputRouter>(m_world);
+    m_haptics = std::make_unique<Haptics>();
+    m_world.SetDevice(m_haptics.get());
+    SetIcon();
+    UpdateView();
+    SDL_StopTextInput();
+    SDL_ShowWindow(m_window);
+    return true;
+}
+
+void DesktopWindow::SetIcon()
+{
+    if (!m_options.Icon)
+        return;
+    World* current = World::Current();
+    {
+        World icon;
+        icon.RegisterScene("Icon", m_options.Icon);
+        if (icon.LoadSceneNow("Icon")) {
+            std::string error;
+            CanvasArea area {{0, 0}, m_options.IconSize, m_options.IconSize};
+            if (auto picture = RenderPicture(icon, 128, area, error)) {
+                SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+                    picture->Rgba.data(), picture->Width, picture->Height, 32, picture->Width * 4, SDL_PIXELFORMAT_RGBA32);
+                if (surface) {
+                    SDL_SetWindowIcon(m_window, surface);
+                    SDL_FreeSurface(surface);
+                }
+            }
+        }
+    }
+    World::SetCurrent(current);
+}
+
+void DesktopWindow::UpdateView()
+{
+    int pixel_w = 0, pixel_h = 0, point_w = 0, point_h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &pixel_w, &pixel_h);
+    SDL_GetWindowSize(m_window, &point_w, &point_h);
+    m_view = CanvasView::Fit(pixel_w, pixel_h);
+    m_input->SetView(m_view, point_w > 0 ? static_cast<float>(pixel_w) / point_w : 1,
+                     point_h > 0 ? static_cast<float>(pixel_h) / point_h : 1);
+}
+
+void DesktopWindow::ToggleFullscreen()
+{
+    bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool DesktopWindow::Render(bool caret_visible)
+{
+    m_canvas->Draw(m_shown, m_view, caret_visible);
+    SDL_RenderPresent(m_renderer);
+    return true;
+}
+
+int DesktopWindow::Run()
+{
+    // Frames run at the game's target rate, each with its real duration
+    // (clamped, so a stall does not fling the tweens). A frame whose draw list
+    // is the one on screen, with nothing moving, is not drawn, and between
+    // frames the loop sleeps in the event wait: an idle window costs next to
+    // nothing.
+    constexpr double LongestFrame = 0.1;
+    double last_frame = Seconds();
+    double next_frame = last_frame;
+    bool dirty = true;
+    bool caret_shown = true;
+    size_t caret_text = 0;
+    double caret_epoch = 0;
+    for (;;) {
+        double now = Seconds();
+        int wait_ms = static_cast<int>(std::ceil((next_frame - now) * 1000.0));
+        SDL_Event event;
+        bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&event, wait_ms) != 0 : SDL_PollEvent(&event) != 0;
+        while (got) {
+            switch (m_input->Handle(event)) {
+            case InputRouter::Request::Quit:
+                return 0;
+            case InputRouter::Request::ToggleFullscreen:
+                ToggleFullscreen();
+                break;
+            case InputRouter::Request::None:
+                break;
+            }
+            if (event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)) {
+                UpdateView();
+                dirty = true;
+            }
+            if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+                m_canvas->ForgetTextures();
+                dirty = true;
+            }
+            got = SDL_PollEvent(&event) != 0;
+        }
+        now = Seconds();
+        if (now < next_frame)
+            continue;
+
+        int rate = m_world.TargetFrameRate > 0 ? m_world.TargetFrameRate : 60;
+        double period = 1.0 / rate;
+        double delta = std::clamp(now - last_frame, 0.0, LongestFrame);
+        last_frame = now;
+        next_frame += period;
+        if (next_frame < now)
+            next_frame = now + period;
+
+        m_input->BeforeFrame();
+        bool wants_text = m_world.FocusedField() != nullptr;
+        if (wants_text != (SDL_IsTextInputActive() == SDL_TRUE))
+            wants_text ? SDL_StartTextInput() : SDL_StopTextInput();
+
+        m_world.RunFrame(delta);
+
+        BuildDrawList(m_world, m_next);
+        // The caret restarts its blink whenever the typed text changes.
+        size_t text_key = 0;
+        bool has_caret = false;
+        for (const DrawItem& item : m_next)
+            if (item.Kind == DrawKind::Caret) {
+                has_caret = true;
+                text_key = std::hash<std::string> {}(item.Label);
+            }
+        if (has_caret && text_key != caret_text) {
+            caret_text = text_key;
+            caret_epoch = now;
+        }
+        bool caret_visible = !has_caret || CaretPhase(now - caret_epoch);
+        bool changed = dirty || m_world.IsAnimating() || caret_visible != caret_shown || m_next != m_shown;
+        if (!changed)
+            continue;
+        std::swap(m_shown, m_next);
+        caret_shown = caret_visible;
+        dirty = false;
+        if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+            continue;
+        double before = Seconds();
+        Render(caret_visible);
+        // With vsync the present waits for the screen, which then paces the
+        // frames; without it the timer does.
+        if (m_vsync && Seconds() - before > period * 0.25)
+            next_frame = Seconds();
+    }
+}
+
+int RunWindow(World& world, const WindowOptions& options)
+{
+    DesktopWindow window(world, options);
+    if (!window.Open())
+        return 1;
+    return window.Run();
+}
+
+}

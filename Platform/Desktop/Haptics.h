@@ -1,0 +1,27 @@
+// Vibration through SDL's haptic devices: a short rumble on the first device
+// that can rumble, found when the game first asks; without one, nothing.
+#pragma once
+
+#include "Platform/World.h"
+
+struct _SDL_Haptic;
+
+namespace duo::desktop {
+
+class Haptics : public DeviceServices {
+public:
+    Haptics() = default;
+    ~Haptics() override;
+    Haptics(const Haptics&) = delete;
+    Haptics& operator=(const Haptics&) = delete;
+
+    void Vibrate() override;
+    bool HasDevice() const { return m_device != nullptr; }
+
+private:
+    bool m_looked = false;
+    bool m_started = false;
+    _SDL_Haptic* m_device = nullptr;
+};
+
+}
