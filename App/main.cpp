@@ -18,6 +18,7 @@
 #include "Platform/World.h"
 
 #ifdef DUOCHESS_HAVE_DESKTOP
+#include "App/Icon.h"
 #include "Platform/Desktop/Desktop.h"
 #endif
 
@@ -131,6 +132,8 @@ int main(int argc, char** argv)
 #ifdef DUOCHESS_HAVE_DESKTOP
     duo::desktop::WindowOptions options;
     options.Fullscreen = fullscreen;
+    options.Icon = duochess::BuildIcon;
+    options.IconSize = duochess::IconSize;
     return duo::desktop::RunWindow(world, options);
 #else
     std::fprintf(stderr, "duochess: this build has no window; use --headless\n");

@@ -169,12 +169,14 @@ void CanvasRenderer::ForgetTextures()
     m_textureBytes = 0;
 }
 
-void CanvasRenderer::Draw(const std::vector<DrawItem>& items, const CanvasView& view, bool caret_visible)
+void CanvasRenderer::Draw(const std::vector<DrawItem>& items, const CanvasView& view, bool caret_visible,
+                          Color background)
 {
     ++m_frame;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Channel(BarColor.r), Channel(BarColor.g), Channel(BarColor.b), 255);
+    SDL_SetRenderDrawColor(m_renderer, Channel(background.r), Channel(background.g), Channel(background.b),
+                           Channel(background.a));
     SDL_RenderClear(m_renderer);
 
     // Nothing is drawn outside the canvas: pages and parked pieces off its

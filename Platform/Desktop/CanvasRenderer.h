@@ -33,7 +33,8 @@ public:
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
     // Clears the target and draws the items; the caller presents.
-    void Draw(const std::vector<DrawItem>& items, const CanvasView& view, bool caret_visible);
+    void Draw(const std::vector<DrawItem>& items, const CanvasView& view, bool caret_visible,
+              Color background = BarColor);
 
     // Textures are gone when a graphics device was reset; they are redrawn.
     void ForgetTextures();

@@ -45,7 +45,9 @@ struct Picture {
 
 // Draws the world's current state offscreen, with no display: the given area
 // of the canvas, `width` pixels wide and as high as the area's shape asks.
-std::optional<Picture> RenderPicture(const World& world, int width, const CanvasArea& area, std::string& error);
+// A transparent picture shows only what the scene draws (for icons).
+std::optional<Picture> RenderPicture(const World& world, int width, const CanvasArea& area, std::string& error,
+                                     bool transparent = false);
 bool SavePicture(const Picture& picture, const std::string& path, std::string& error);
 std::optional<Picture> LoadPicture(const std::string& path, std::string& error);
 

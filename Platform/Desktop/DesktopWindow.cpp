@@ -124,7 +124,7 @@ void DesktopWindow::SetIcon()
         if (icon.LoadSceneNow("Icon")) {
             std::string error;
             CanvasArea area {{0, 0}, m_options.IconSize, m_options.IconSize};
-            if (auto picture = RenderPicture(icon, 128, area, error)) {
+            if (auto picture = RenderPicture(icon, 128, area, error, true)) {
                 SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
                     picture->Rgba.data(), picture->Width, picture->Height, 32, picture->Width * 4, SDL_PIXELFORMAT_RGBA32);
                 if (surface) {

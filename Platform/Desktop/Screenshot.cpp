@@ -1,6 +1,7 @@
 // Offscreen rendering: SDL's software renderer on a plain surface, which
 // needs no display, then PNG files through SDL_image.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -40,7 +41,8 @@ Picture FromSurface(SDL_Surface* rgba)
 
 }
 
-std::optional<Picture> RenderPicture(const World& world, int width, const CanvasArea& area, std::string& error)
+std::optional<Picture> RenderPicture(const World& world, int width, const CanvasArea& area, std::string& error,
+                                     bool transparent)
 {
     if (width < 1 || width > 16384 || area.Width <= 0 || area.Height <= 0) {
         error = "the picture size is out of range";
@@ -69,11 +71,24 @@ std::optional<Picture> RenderPicture(const World& world, int width, const Canvas
         std::vector<DrawItem> items;
         BuildDrawList(world, items);
         CanvasRenderer canvas(renderer, *fonts);
-        canvas.Draw(items, CanvasView::Fit(width, height, area), true);
+        canvas.Draw(items, CanvasView::Fit(width, height, area), true,
+                    transparent ? Color {0, 0, 0, 0} : CanvasRenderer::BarColor);
         SDL_RenderPresent(renderer);
     }
     SDL_DestroyRenderer(renderer);
-    return FromSurface(target.get());
+    Picture picture = FromSurface(target.get());
+    if (transparent) {
+        // Blending onto a cleared target leaves premultiplied colour; PNG
+        // wants it straight.
+        for (size_t i = 0; i < picture.Rgba.size(); i += 4) {
+            int a = picture.Rgba[i + 3];
+            if (a == 0 || a == 255)
+                continue;
+            for (size_t c = 0; c < 3; ++c)
+                picture.Rgba[i + c] = static_cast<uint8_t>(std::min(255, (picture.Rgba[i + c] * 255 + a / 2) / a));
+        }
+    }
+    return picture;
 }
 
 bool SavePicture(const Picture& picture, const std::string& path, std::string& error)
