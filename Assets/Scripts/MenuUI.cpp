@@ -1,0 +1,150 @@
+#include "Assets/Scripts/MenuUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Assets/Scripts/PageSwipe.h"
+#include "Assets/Scripts/SavedBoard.h"
+#include "Platform/GameObject.h"
+#include "Platform/Prefs.h"
+#include "Platform/World.h"
+
+namespace duochess {
+
+namespace {
+duo::Color Mix(duo::Color a, duo::Color b, float t)
+{
+    if (t >= 1)
+        return b;
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+}
+
+void MenuUI::Awake()
+{
+    if (auto* world = gameObject().OwnerWorld())
+        world->TargetFrameRate = 60;
+    if (SettingsBkgr)
+        SettingsBkgr->SetActive(false);
+}
+
+void MenuUI::Update()
+{
+    ShowPage();
+    ShowTheme();
+    if (SettingsDim && SettingsImage) {
+        float down = 1 - SettingsImage->LocalPosition.y / SettingsClosedPosition.y;
+        SettingsDim->color.a = DimAlpha * std::clamp(down, 0.0f, 1.0f);
+    }
+}
+
+void MenuUI::Play()
+{
+    duo::Prefs::SetString(LoadedLevelKey, "");
+    duo::LoadScene("Chess");
+}
+
+void MenuUI::OpenCloseEditSaves()
+{
+    duo::Vibrate();
+    bool editing = IsEditing();
+    if (SavesEditButtonText)
+        SavesEditButtonText->text = editing ? "Edit Saves" : "Stop Edit";
+    if (SavedBoardsHolder) {
+        std::vector<SavedBoard*> entries;
+        SavedBoardsHolder->GetComponentsInChildren(entries);
+        for (SavedBoard* entry : entries)
+            if (entry->B_DeleteSave)
+                entry->B_DeleteSave->gameObject().SetActive(!editing && !entry->RawData.empty());
+    }
+    ++i;
+}
+
+void MenuUI::OpenSettings()
+{
+    ++m_settingsOpens;
+    if (SettingsBkgr)
+        SettingsBkgr->SetActive(true);
+    if (SettingsImage)
+        duo::TweenLocalMove(*SettingsImage, SettingsOpenPosition, 0.5f, duo::Ease::OutQuad);
+}
+
+void MenuUI::CloseSettings()
+{
+    if (SettingsImage)
+        duo::TweenLocalMove(*SettingsImage, SettingsClosedPosition, 0.5f, duo::Ease::InQuad);
+    StartCoroutine(FinallyCloseSettingsBkgr(0.5f));
+}
+
+duo::Routine MenuUI::FinallyCloseSettingsBkgr(float time)
+{
+    int opens = m_settingsOpens;
+    co_await duo::WaitForSecondsRealtime(time);
+    // Opened again while it was closing: the background stays.
+    if (opens == m_settingsOpens && SettingsBkgr)
+        SettingsBkgr->SetActive(false);
+}
+
+void MenuUI::SwipeP1() { SwipeTo(1); }
+void MenuUI::SwipeP2() { SwipeTo(2); }
+
+void MenuUI::SwipeTo(int page)
+{
+    duo::Vec3 rest {-(page - 1) * duo::Screen::Width(), 0, 0};
+    if (PageSwipe* swipe = Swipe()) {
+        swipe->StopSnap();
+        swipe->currentPage = page;
+        swipe->panelLocation = rest;
+    }
+    if (PageHolder)
+        duo::TweenLocalMove(*PageHolder, rest, 0.3f, duo::Ease::InQuad);
+}
+
+PageSwipe* MenuUI::Swipe() const
+{
+    if (PageHolder)
+        if (auto* swipe = PageHolder->GetComponent<PageSwipe>())
+            return swipe;
+    return duo::FindObjectOfType<PageSwipe>();
+}
+
+void MenuUI::ShowPage()
+{
+    if (!PageHolder || PageButtons.empty())
+        return;
+    // Where the pages are, counted in pages from the first: 0.5 half-way.
+    float last = static_cast<float>(PageButtons.size() - 1);
+    float at = std::clamp(-PageHolder->LocalPosition.x / duo::Screen::Width(), 0.0f, last);
+    size_t below = static_cast<size_t>(std::floor(at));
+    size_t above = std::min(below + 1, PageButtons.size() - 1);
+    float part = at - static_cast<float>(below);
+    if (PageIndicator && PageButtons[below] && PageButtons[above]) {
+        duo::Vec3 a = PageButtons[below]->LocalPosition;
+        duo::Vec3 b = PageButtons[above]->LocalPosition;
+        PageIndicator->LocalPosition = a + (b - a) * part;
+    }
+    for (size_t k = 0; k < PageLabels.size(); ++k) {
+        if (!PageLabels[k])
+            continue;
+        float nearness = std::clamp(1 - std::abs(at - static_cast<float>(k)), 0.0f, 1.0f);
+        PageLabels[k]->color = Mix(PageLabelIdle, PageLabelActive, nearness);
+    }
+}
+
+void MenuUI::ShowTheme()
+{
+    if (!DecorativeBoard || ColorThemes.empty())
+        return;
+    int theme = duo::Prefs::GetInt(SelectedColorKey, 0);
+    if (theme < 0 || static_cast<size_t>(theme) >= ColorThemes.size())
+        theme = 0;
+    if (theme == m_shownTheme)
+        return;
+    m_shownTheme = theme;
+    const BoardColors& colors = ColorThemes[static_cast<size_t>(theme)];
+    for (int k = 0; k < std::min(64, DecorativeBoard->ChildCount()); ++k)
+        if (auto* image = DecorativeBoard->Child(k)->GetComponent<duo::Image>())
+            image->color = ((k / 8) + (k % 8)) % 2 == 0 ? colors.Sq2 : colors.Sq1;
+}
+
+}

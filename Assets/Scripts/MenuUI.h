@@ -1,0 +1,73 @@
+// The menu's buttons: a new game, the edit mode of the saved-games list, the
+// settings panel, and the page buttons. Every operation but the creation
+// handler is a press action bound in the scene.
+#pragma once
+
+#include <vector>
+
+#include "Assets/Scripts/BoardColors.h"
+#include "Platform/Component.h"
+#include "Platform/Image.h"
+#include "Platform/Math.h"
+#include "Platform/Routine.h"
+#include "Platform/Text.h"
+
+namespace duochess {
+
+class PageSwipe;
+
+class MenuUI : public duo::Component {
+public:
+    DUO_COMPONENT(MenuUI)
+
+    static constexpr const char* LoadedLevelKey = "LoadedLevel";
+    static constexpr const char* SelectedColorKey = "SelectedColor";
+    static constexpr duo::Vec3 SettingsOpenPosition {0, 0, 0};
+    static constexpr duo::Vec3 SettingsClosedPosition {0, 2000, 0};
+
+    duo::Ref<duo::GameObject> PageHolder;
+    duo::Ref<duo::GameObject> SettingsBkgr;
+    duo::Ref<duo::GameObject> SettingsImage;
+    duo::Ref<duo::GameObject> SavedBoardsHolder;
+    duo::Ref<duo::Text> SavesEditButtonText;
+
+    // Set in the scene; each may be left empty. The indicator slides along
+    // the page buttons as the pages move, and the label of the page shown
+    // takes the active colour.
+    duo::Ref<duo::GameObject> PageIndicator;
+    std::vector<duo::Ref<duo::GameObject>> PageButtons;
+    std::vector<duo::Ref<duo::Text>> PageLabels;
+    duo::Color PageLabelActive {1, 1, 1, 1};
+    duo::Color PageLabelIdle {1, 1, 1, 0.6f};
+    // The settings background fades in as the panel comes down.
+    duo::Ref<duo::Image> SettingsDim;
+    float DimAlpha = 0.6f;
+    // The decorative board takes the chosen colour theme as soon as it is chosen.
+    duo::Ref<duo::GameObject> DecorativeBoard;
+    std::vector<BoardColors> ColorThemes;
+
+    void Awake() override;
+    void Update() override;
+
+    void Play();
+    void OpenCloseEditSaves();
+    void OpenSettings();
+    void CloseSettings();
+    void SwipeP1();
+    void SwipeP2();
+
+    bool IsEditing() const { return i % 2 == 1; }
+
+private:
+    duo::Routine FinallyCloseSettingsBkgr(float time);
+    void SwipeTo(int page);
+    PageSwipe* Swipe() const;
+    void ShowPage();
+    void ShowTheme();
+
+    int i = 0;
+    int m_settingsOpens = 0;
+    int m_shownTheme = -1;
+};
+
+}

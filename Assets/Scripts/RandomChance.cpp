@@ -1,0 +1,9 @@
+#include "Assets/Scripts/RandomChance.h"
+
+#include "Platform/Random.h"
+
+namespace duochess {
+
+bool RandomChance::Percent(int percent) { return duo::Random::Range(1, 101) <= percent; }
+
+}

@@ -1,0 +1,94 @@
+// One entry of the menu's list of save slots: the saved name, a miniature of
+// the saved position in the theme it was saved with, a play button that opens
+// the game and a delete button that the list's edit mode shows.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Assets/Scripts/BoardColors.h"
+#include "Platform/Button.h"
+#include "Platform/Component.h"
+#include "Platform/Sprite.h"
+#include "Platform/Text.h"
+
+namespace duochess {
+
+class SavedBoard : public duo::Component {
+public:
+    DUO_COMPONENT(SavedBoard)
+
+    // The store keys: a slot is "SavedGame" followed by its digit; playing a
+    // slot hands the game to the game scene under "LoadedLevel".
+    static constexpr const char* SavedGameKey = "SavedGame";
+    static constexpr const char* LoadedLevelKey = "LoadedLevel";
+    static constexpr int SlotCount = 10;
+    static constexpr int SquareCount = 64;
+    // Turn counters above this are refused, so that the game can go on
+    // counting plies from any record it is handed.
+    static constexpr int MaxTurn = 1'000'000'000;
+
+    // A slot record that follows the format: cells, turn, name, theme index.
+    struct Record {
+        std::string Board;
+        int Turn = 0;
+        std::string Name;
+        int ColorTheme = 0;   // as written; may lie outside the theme list
+        std::vector<int> Cells;
+    };
+    // Reads a slot record; says in `error` what is wrong with one that does
+    // not follow the format. Never throws, whatever the text.
+    static std::optional<Record> ParseRecord(std::string_view raw, std::string& error);
+    // The 64 piece codes of a cell text, or nothing when the text is not
+    // exactly 64 cells of codes -6 to 6 with one king of each colour.
+    static std::optional<std::vector<int>> ParseCells(std::string_view cells, std::string& error);
+    // A name as a label shows it: malformed bytes and control characters
+    // replaced, and cut to `max_chars` characters with an ellipsis.
+    static std::string DisplayName(std::string_view name, size_t max_chars);
+    static std::string SlotKey(int index) { return SavedGameKey + std::to_string(index); }
+
+    std::string RawData;
+    std::string Name;
+    std::string Board;
+    int Turn = 0;
+    duo::Ref<duo::Text> T_Name;
+    duo::Ref<duo::GameObject> G_Board;
+    duo::Ref<duo::Button> B_Play;
+    duo::Ref<duo::Button> B_DeleteSave;
+    std::vector<duo::SpriteRef> S_Pieces;
+    std::vector<BoardColors> ColorThemes;
+    int ColorTheme = 0;
+    int Index = 0;
+
+    // Set in the scene; each may be left empty.
+    duo::Ref<duo::GameObject> G_PlayReady;   // shown on the play button while it opens a game
+    duo::Ref<duo::GameObject> G_Damaged;     // shown while the slot holds a record that cannot be read
+    std::string DamagedText = "Damaged save";
+    size_t NameMaxChars = 12;
+
+    void Start() override;
+
+    // Reads RawData into Board, Turn, Name and ColorTheme; false, with the
+    // fields left as they were, when the record does not follow the format.
+    bool SplitString();
+    std::vector<int> PrepareBoard() const;
+    void ShowBoard(const std::vector<int>& codes);
+    void LoadLevel();
+    void DeleteSave();
+    void DisposeOfBoard();
+
+    bool IsFilled() const { return !RawData.empty(); }
+    bool IsDamaged() const { return m_damaged; }
+    bool IsPlayable() const { return m_playable; }
+
+private:
+    void ColorSquares(const BoardColors& colors);
+    void SetPlayable(bool playable);
+
+    bool m_damaged = false;
+    bool m_playable = false;
+};
+
+}

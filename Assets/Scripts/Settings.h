@@ -1,0 +1,39 @@
+// One colour-theme choice of the settings panel. The choices are children of
+// one list object whose child 0 holds no choice, so the choice at child index
+// k stands for theme k - 1; a child named "Selected" marks the chosen one.
+#pragma once
+
+#include "Platform/Button.h"
+#include "Platform/Component.h"
+#include "Platform/Math.h"
+#include "Platform/Outline.h"
+
+namespace duochess {
+
+class Settings : public duo::Component {
+public:
+    DUO_COMPONENT(Settings)
+
+    static constexpr const char* SelectedColorKey = "SelectedColor";
+
+    duo::Ref<duo::GameObject> Selected;
+    duo::Ref<duo::Button> Select;
+
+    // The edge of the chosen choice and of the others.
+    duo::Color SelectedEdge {0, 1, 0, 1};
+    duo::Vec2 SelectedEdgeOffset {6, -6};
+    duo::Color IdleEdge {0, 0, 0, 1};
+    duo::Vec2 IdleEdgeOffset {4, -4};
+
+    int Index() const { return gameObject().SiblingIndex() - 1; }
+
+    void Awake() override;
+    void Update() override;
+    void SelectColor();
+
+    // The theme the choices show as chosen: the stored one, or the first when
+    // the store names none of the choices.
+    int ShownTheme() const;
+};
+
+}

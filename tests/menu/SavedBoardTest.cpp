@@ -1,0 +1,283 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Assets/Scenes/Style.h"
+#include "Assets/Scenes/Themes.h"
+#include "Assets/Scripts/SavedBoard.h"
+#include "MenuFixture.h"
+#include "Platform/Image.h"
+
+using duochess::SavedBoard;
+using namespace duochess::test;
+
+namespace {
+
+std::string CellText(const std::vector<int>& codes)
+{
+    std::string text;
+    for (int code : codes)
+        text += std::to_string(code);
+    return text;
+}
+
+// Kings on e1 and e8, a black rook on a1, a white rook on h1, a black pawn on b2.
+std::vector<int> Position()
+{
+    std::vector<int> codes(64, 0);
+    codes[4] = 6;
+    codes[60] = -6;
+    codes[0] = -4;
+    codes[7] = 4;
+    codes[9] = -1;
+    return codes;
+}
+
+const std::string Cells = CellText(Position());
+
+SavedBoard& Entry(GameWorld& game, int slot)
+{
+    return *game.Object("SavedBoards/Slot" + std::to_string(slot)).GetComponent<SavedBoard>();
+}
+
+duo::Image& MiniSquare(SavedBoard& entry, int square) { return *entry.G_Board->Child(square)->GetComponent<duo::Image>(); }
+duo::Image& MiniPiece(SavedBoard& entry, int square)
+{
+    return *entry.G_Board->Child(square)->Find("Image")->GetComponent<duo::Image>();
+}
+
+int PiecesShown(SavedBoard& entry)
+{
+    int shown = 0;
+    for (int square = 0; square < 64; ++square)
+        shown += MiniPiece(entry, square).sprite != nullptr;
+    return shown;
+}
+
+}
+
+TEST(SlotRecord, ReadsEveryFieldOfAWellFormedRecord)
+{
+    std::string error;
+    auto record = SavedBoard::ParseRecord(Cells + "%7%Sunday game%2", error);
+    ASSERT_TRUE(record) << error;
+    EXPECT_EQ(record->Board, Cells);
+    EXPECT_EQ(record->Turn, 7);
+    EXPECT_EQ(record->Name, "Sunday game");
+    EXPECT_EQ(record->ColorTheme, 2);
+    EXPECT_EQ(record->Cells, Position());
+}
+
+TEST(SlotRecord, RefusesEveryRecordThatDoesNotFollowTheFormat)
+{
+    std::string ok_cells = Cells;
+    std::vector<int> no_white_king = Position();
+    no_white_king[4] = 0;
+    std::vector<int> two_black_kings = Position();
+    two_black_kings[59] = -6;
+    const std::vector<std::pair<const char*, std::string>> cases {
+        {"nothing at all", "garbage"},
+        {"the open-game form, without a theme", ok_cells + "%3%Game"},
+        {"a name with a percent sign", ok_cells + "%3%50%off%1"},
+        {"one field too few", ok_cells + "%3"},
+        {"a letter among the cells", "x" + ok_cells.substr(1) + "%0%Game%0"},
+        {"a code above 6", "7" + ok_cells.substr(1) + "%0%Game%0"},
+        {"a code below -6", "-7" + ok_cells.substr(2) + "%0%Game%0"},
+        {"a minus zero", "-0" + ok_cells.substr(2) + "%0%Game%0"},
+        {"a cell text ending in a minus", ok_cells.substr(0, ok_cells.size() - 1) + "-%0%Game%0"},
+        {"63 cells", ok_cells.substr(0, ok_cells.size() - 1) + "%0%Game%0"},
+        {"65 cells", "0" + ok_cells + "%0%Game%0"},
+        {"no cells", "%0%Game%0"},
+        {"no white king", CellText(no_white_king) + "%0%Game%0"},
+        {"two black kings", CellText(two_black_kings) + "%0%Game%0"},
+        {"an empty turn", ok_cells + "%%Game%0"},
+        {"a negative turn", ok_cells + "%-1%Game%0"},
+        {"a turn with a plus", ok_cells + "%+3%Game%0"},
+        {"a turn with a fraction", ok_cells + "%1.5%Game%0"},
+        {"a turn with a space", ok_cells + "% 3%Game%0"},
+        {"a turn beyond every int", ok_cells + "%99999999999999999999%Game%0"},
+        {"a turn beyond the limit", ok_cells + "%1000000001%Game%0"},
+        {"an empty name", ok_cells + "%3%%0"},
+        {"an empty theme", ok_cells + "%3%Game%"},
+        {"a negative theme", ok_cells + "%3%Game%-1"},
+        {"a theme that is a word", ok_cells + "%3%Game%blue"},
+        {"a theme with a space", ok_cells + "%3%Game%2 "},
+        {"a megabyte of cells", std::string(1 << 20, '1') + "%0%Game%0"},
+        {"a megabyte of percent signs", std::string(1 << 20, '%')},
+    };
+    for (const auto& [what, raw] : cases) {
+        std::string error;
+        EXPECT_FALSE(SavedBoard::ParseRecord(raw, error)) << what;
+        EXPECT_FALSE(error.empty()) << what;
+    }
+}
+
+TEST(SlotRecord, TheTurnLimitAndTheThemeAreReadAsNumbers)
+{
+    std::string error;
+    auto limit = SavedBoard::ParseRecord(Cells + "%1000000000%Game%0", error);
+    ASSERT_TRUE(limit) << error;
+    EXPECT_EQ(limit->Turn, SavedBoard::MaxTurn);
+    // Any theme number is a readable record; the list decides what it shows.
+    auto far_theme = SavedBoard::ParseRecord(Cells + "%0%Game%0057", error);
+    ASSERT_TRUE(far_theme) << error;
+    EXPECT_EQ(far_theme->ColorTheme, 57);
+    auto huge_theme = SavedBoard::ParseRecord(Cells + "%0%Game%99999999999999999999", error);
+    ASSERT_TRUE(huge_theme) << error;
+    EXPECT_EQ(huge_theme->ColorTheme, -1);
+}
+
+TEST(SlotRecord, NamesAreShownSafelyAndShortened)
+{
+    const std::vector<std::tuple<std::string, size_t, std::string>> cases {
+        {"Short", 12, "Short"},
+        {"A rather long name", 8, "A rather\u2026"},
+        {"Exactly", 7, "Exactly"},
+        {"\u00c4rger \u00fcber \u00d6l", 5, "\u00c4rger\u2026"},
+        {"two\nlines", 20, "two\ufffdlines"},
+        {"bad \xff byte", 20, "bad \ufffd byte"},
+    };
+    for (const auto& [name, max, shown] : cases)
+        EXPECT_EQ(SavedBoard::DisplayName(name, max), shown) << name;
+}
+
+TEST(SavedGamesList, OnlyTheFilledSlotShowsItsNameAndPosition)
+{
+    duo::PrefsStore store;
+    store.SetString("SavedGame3", Cells + "%7%Sunday game%2");
+    store.SetInt("SelectedColor", 5);
+    GameWorld game(store);
+    const auto& sprites = duochess::style::PieceSprites();
+    const auto& theme = duochess::Themes()[2].Colors;
+
+    SavedBoard& filled = Entry(game, 3);
+    EXPECT_EQ(filled.T_Name->text, "Sunday game");
+    EXPECT_EQ(filled.Turn, 7);
+    EXPECT_EQ(PiecesShown(filled), 5);
+    // Drawn in the theme it was saved with, whatever is chosen now.
+    EXPECT_EQ(MiniSquare(filled, 0).color, theme.Sq2);
+    EXPECT_EQ(MiniSquare(filled, 1).color, theme.Sq1);
+    EXPECT_EQ(MiniSquare(filled, 8).color, theme.Sq1);
+    EXPECT_EQ(MiniSquare(filled, 9).color, theme.Sq2);
+    EXPECT_EQ(MiniPiece(filled, 0).sprite, sprites[9]); // black rook
+    EXPECT_EQ(MiniPiece(filled, 7).sprite, sprites[3]); // white rook
+    EXPECT_EQ(MiniPiece(filled, 9).sprite, sprites[6]); // black pawn
+    EXPECT_EQ(MiniPiece(filled, 4).sprite, sprites[5]);
+    EXPECT_EQ(MiniPiece(filled, 60).sprite, sprites[11]);
+    EXPECT_FLOAT_EQ(MiniPiece(filled, 0).gameObject().Width, sprites[9]->NativeWidth / 5.5f);
+    EXPECT_FLOAT_EQ(MiniPiece(filled, 0).gameObject().Height, sprites[9]->NativeHeight / 5.5f);
+    EXPECT_EQ(MiniPiece(filled, 0).color, (duo::Color {1, 1, 1, 1}));
+    EXPECT_TRUE(filled.IsPlayable());
+
+    for (int slot = 0; slot < 10; ++slot) {
+        if (slot == 3)
+            continue;
+        SavedBoard& empty = Entry(game, slot);
+        EXPECT_EQ(empty.T_Name->text, "Empty") << slot;
+        EXPECT_EQ(PiecesShown(empty), 0) << slot;
+        EXPECT_FALSE(empty.IsPlayable()) << slot;
+        game.Run("press SavedBoards/Slot" + std::to_string(slot) + "/Play");
+    }
+    EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
+    EXPECT_FALSE(store.HasKey("LoadedLevel"));
+    EXPECT_NE(game.Dump().find("slot 3 Sunday game\n"), std::string::npos);
+}
+
+TEST(SavedGamesList, PlayingASlotHandsItsGameToTheGameScene)
+{
+    duo::PrefsStore store;
+    store.SetString("LoadedLevel", "");
+    store.SetString("SavedGame6", Cells + "%7%Sunday game%2");
+    GameWorld game(store);
+    game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot6/Play");
+    EXPECT_EQ(store.GetString("LoadedLevel"), Cells + "%7%Sunday game");
+    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+}
+
+TEST(SavedGamesList, DeletingASlotEmptiesItForGood)
+{
+    duo::PrefsStore store;
+    store.SetString("SavedGame5", Cells + "%7%Sunday game%2");
+    store.SetString("SavedGame8", Cells + "%2%Other%0");
+    {
+        GameWorld game(store);
+        SavedBoard& entry = Entry(game, 5);
+        game.Run("press Page2Button; wait 0.4; press EditSavesButton");
+        int vibrations = game.world.Vibrations();
+        game.Run("press SavedBoards/Slot5/Delete");
+        EXPECT_EQ(game.world.Vibrations(), vibrations + 1);
+        EXPECT_TRUE(store.HasKey("SavedGame5"));
+        EXPECT_EQ(store.GetString("SavedGame5", "unset"), "");
+        EXPECT_EQ(entry.T_Name->text, "Empty");
+        EXPECT_EQ(entry.Name, "Empty");
+        EXPECT_EQ(PiecesShown(entry), 0);
+        EXPECT_EQ(MiniSquare(entry, 0).color, duochess::Themes()[0].Colors.Sq2);
+        EXPECT_EQ(MiniSquare(entry, 1).color, duochess::Themes()[0].Colors.Sq1);
+        EXPECT_FALSE(entry.B_DeleteSave->gameObject().ActiveSelf());
+        game.Run("press SavedBoards/Slot5/Play");
+        EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
+        EXPECT_FALSE(store.HasKey("LoadedLevel"));
+        // The other slot is untouched and its delete button still shows.
+        EXPECT_TRUE(Entry(game, 8).B_DeleteSave->gameObject().ActiveSelf());
+    }
+    GameWorld restarted(store);
+    EXPECT_EQ(Entry(restarted, 5).T_Name->text, "Empty");
+    EXPECT_FALSE(Entry(restarted, 5).IsFilled());
+    std::string dump = restarted.Dump();
+    EXPECT_EQ(dump.find("slot 5"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("slot 8 Other"), std::string::npos) << dump;
+}
+
+TEST(SavedGamesList, ADamagedSlotSaysSoAndKeepsItsText)
+{
+    const std::vector<std::string> damaged {
+        Cells + "%3%Game",
+        "hello%world",
+        std::string(100000, '-'),
+        Cells.substr(2) + "%12345678901234567890%" + std::string(5000, 'n') + "%9",
+    };
+    for (const std::string& raw : damaged) {
+        duo::PrefsStore store;
+        store.SetString("SavedGame2", raw);
+        store.SetString("LoadedLevel", "before");
+        {
+            GameWorld game(store);
+            SavedBoard& entry = Entry(game, 2);
+            EXPECT_TRUE(entry.IsDamaged());
+            EXPECT_EQ(entry.T_Name->text, entry.DamagedText);
+            EXPECT_TRUE(entry.G_Damaged->ActiveSelf());
+            EXPECT_EQ(PiecesShown(entry), 0);
+            EXPECT_EQ(LogLines("Save slot 3 holds a record that cannot be read"), 1);
+            game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot2/Play; frames 3");
+            EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
+            EXPECT_EQ(store.GetString("LoadedLevel"), "before");
+            EXPECT_NE(game.Dump().find("damaged 2\n"), std::string::npos);
+            // The edit mode offers to delete it.
+            game.Run("press EditSavesButton");
+            EXPECT_TRUE(entry.B_DeleteSave->gameObject().ActiveSelf());
+        }
+        EXPECT_EQ(store.GetString("SavedGame2"), raw);
+        GameWorld again(store);
+        EXPECT_TRUE(Entry(again, 2).IsDamaged());
+        again.Run("press Page2Button; wait 0.4; press EditSavesButton; press SavedBoards/Slot2/Delete");
+        EXPECT_EQ(store.GetString("SavedGame2", "unset"), "");
+        EXPECT_FALSE(Entry(again, 2).IsDamaged());
+        EXPECT_FALSE(Entry(again, 2).G_Damaged->ActiveSelf());
+        EXPECT_EQ(Entry(again, 2).T_Name->text, "Empty");
+    }
+}
+
+TEST(SavedGamesList, AThemeThisGameDoesNotHaveShowsTheFirstAndStillPlays)
+{
+    duo::PrefsStore store;
+    store.SetString("SavedGame0", Cells + "%4%Old theme%" + std::to_string(duochess::Themes().size()));
+    GameWorld game(store);
+    SavedBoard& entry = Entry(game, 0);
+    EXPECT_FALSE(entry.IsDamaged());
+    EXPECT_EQ(entry.ColorTheme, 0);
+    EXPECT_EQ(MiniSquare(entry, 0).color, duochess::Themes()[0].Colors.Sq2);
+    game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot0/Play");
+    EXPECT_EQ(store.GetString("LoadedLevel"), Cells + "%4%Old theme");
+    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+}
