@@ -159,11 +159,16 @@ void BuildSlot(GameObject& holder, int index, float x, float y)
     auto& slot = entry.AddComponent<SavedBoard>();
     slot.S_Pieces = style::PieceSprites();
     slot.ColorThemes = ThemeColors();
-    slot.NameMaxChars = 11;
+    slot.NameMaxChars = 13;
 
     Rounded(Box(entry, "BoardFrame", -132, 0, 212, 212), {0, 0, 0, 0.35f}, 12);
     GameObject& board = Box(entry, "Board", -132, 0, 200, 200);
     AddSquares(board, 25, Themes()[0].Colors);
+
+    // An empty slot shows its board faintly.
+    GameObject& empty = Box(entry, "EmptyVeil", -132, 0, 200, 200);
+    Paint(empty, {style::Surface.r, style::Surface.g, style::Surface.b, 0.8f});
+    slot.G_Empty = &empty;
 
     GameObject& damaged = Box(entry, "Damaged", -132, 0, 200, 200);
     Paint(damaged, {0.05f, 0.05f, 0.07f, 0.78f});
@@ -173,18 +178,20 @@ void BuildSlot(GameObject& holder, int index, float x, float y)
 
     constexpr float TextX = 118;
     constexpr float TextWidth = 236;
-    Label(entry, "Caption", "SLOT " + std::to_string(index + 1), TextX, 78, TextWidth, 40, 26, style::TextMuted, true,
+    Label(entry, "Caption", "SLOT " + std::to_string(index + 1), TextX, 90, TextWidth, 34, 24, style::TextMuted, true,
           duo::TextAlign::Left);
-    Label(entry, "Name", "Empty", TextX, 30, TextWidth, 56, 38, style::TextPrimary, true, duo::TextAlign::Left);
+    // Up to two lines: thirteen characters and the ellipsis fit in two at
+    // this size, even when every one is a W.
+    Label(entry, "Name", "Empty", TextX, 38, TextWidth, 76, 30, style::TextPrimary, true, duo::TextAlign::Left);
 
-    GameObject& play = Box(entry, "Play", TextX, -62, TextWidth, 84);
-    Rounded(play, style::SurfaceRaised, 42, true);
+    GameObject& play = Box(entry, "Play", TextX, -66, TextWidth, 80);
+    Rounded(play, style::SurfaceRaised, 40, true);
     play.AddComponent<duo::Button>();
     play.AddComponent<ButtonPressAnimation>();
-    Label(play, "Idle", "Play", 0, 0, TextWidth, 84, 38, {1, 1, 1, 0.28f}, true);
-    GameObject& ready = Box(play, "Ready", 0, 0, TextWidth, 84);
-    Rounded(ready, style::Accent, 42);
-    Label(ready, "Label", "\u25B6  Play", 0, 0, TextWidth, 84, 38, style::AccentText, true);
+    Label(play, "Idle", "Play", 0, 0, TextWidth, 80, 36, {1, 1, 1, 0.28f}, true);
+    GameObject& ready = Box(play, "Ready", 0, 0, TextWidth, 80);
+    Rounded(ready, style::Accent, 40);
+    Label(ready, "Label", "\u25B6  Play", 0, 0, TextWidth, 80, 36, style::AccentText, true);
     ready.SetActive(false);
     slot.G_PlayReady = &ready;
 
@@ -227,7 +234,7 @@ void BuildPageTabs(GameObject& canvas, MenuUI& menu)
         Paint(button, Clear, nullptr, true);
         button.AddComponent<duo::Button>().Bind(&menu, actions[k]);
         button.AddComponent<ButtonPressAnimation>();
-        auto& label = Label(button, "Label", texts[k], 0, 0, 270, 96, 38, style::TextMuted, true);
+        auto& label = Label(button, "Label", texts[k], 0, 0, 270, 96, 32, style::TextMuted, true);
         menu.PageButtons.push_back(&button);
         menu.PageLabels.push_back(&label);
     }
@@ -304,9 +311,6 @@ void BuildMenu(duo::World& world)
     GameObject& canvas = world.CreateRoot("Canvas");
     canvas.SetSize(PageWidth, PageHeight);
     Paint(canvas, style::Background, nullptr, true);
-    // A soft glow of the accent behind the title.
-    Paint(Box(canvas, "Glow", 0, 900, 1500, 1500), {style::Accent.r, style::Accent.g, style::Accent.b, 0.05f},
-          style::Circle(1500));
 
     auto& menu = canvas.AddComponent<MenuUI>();
     menu.ColorThemes = ThemeColors();

@@ -167,8 +167,7 @@ void SavedBoard::Start()
         B_DeleteSave->gameObject().SetActive(false);
     }
     SetPlayable(false);
-    if (G_Damaged)
-        G_Damaged->SetActive(false);
+    ShowState();
     if (RawData.empty())
         return;
 
@@ -176,8 +175,7 @@ void SavedBoard::Start()
         m_damaged = true;
         if (T_Name)
             T_Name->text = DamagedText;
-        if (G_Damaged)
-            G_Damaged->SetActive(true);
+        ShowState();
         return;
     }
     if (B_Play)
@@ -280,8 +278,7 @@ void SavedBoard::DisposeOfBoard()
     SetPlayable(false);
     if (B_DeleteSave)
         B_DeleteSave->gameObject().SetActive(false);
-    if (G_Damaged)
-        G_Damaged->SetActive(false);
+    ShowState();
     if (!G_Board)
         return;
     if (!ColorThemes.empty())
@@ -294,6 +291,14 @@ void SavedBoard::DisposeOfBoard()
             image->color = {0, 0, 0, 0};
         }
     }
+}
+
+void SavedBoard::ShowState()
+{
+    if (G_Damaged)
+        G_Damaged->SetActive(m_damaged);
+    if (G_Empty)
+        G_Empty->SetActive(RawData.empty());
 }
 
 void SavedBoard::SetPlayable(bool playable)

@@ -65,7 +65,8 @@ public:
     // Set in the scene; each may be left empty.
     duo::Ref<duo::GameObject> G_PlayReady;   // shown on the play button while it opens a game
     duo::Ref<duo::GameObject> G_Damaged;     // shown while the slot holds a record that cannot be read
-    std::string DamagedText = "Damaged save";
+    duo::Ref<duo::GameObject> G_Empty;       // shown while the slot is empty
+    std::string DamagedText = "Damaged";
     size_t NameMaxChars = 12;
 
     void Start() override;
@@ -86,6 +87,7 @@ public:
 private:
     void ColorSquares(const BoardColors& colors);
     void SetPlayable(bool playable);
+    void ShowState();
 
     bool m_damaged = false;
     bool m_playable = false;

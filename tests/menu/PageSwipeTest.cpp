@@ -7,6 +7,7 @@
 #include "Assets/Scripts/ButtonPressAnimation.h"
 #include "Assets/Scripts/PageSwipe.h"
 #include "MenuFixture.h"
+#include "Platform/Desktop/CanvasView.h"
 #include "Platform/Button.h"
 #include "Platform/Image.h"
 
@@ -69,16 +70,6 @@ struct Pages : SceneWorld {
         holder().LocalPosition = {-Width, 0, 0};
     }
 };
-
-// What a window does with the canvas: scales it to fit, centres it, and maps
-// each pointer position from window pixels back to canvas units.
-Vec2 WindowToCanvas(Vec2 pixel, float window_width, float window_height)
-{
-    float scale = std::min(window_width / 1080, window_height / 1920);
-    float left = (window_width - 1080 * scale) / 2;
-    float top = (window_height - 1920 * scale) / 2;
-    return {(pixel.x - left) / scale - 540, 960 - (pixel.y - top) / scale};
-}
 
 }
 
@@ -148,21 +139,22 @@ TEST(PageSwipe, BeyondTheFirstPageTheHolderFollowsFor250UnitsOnly)
 TEST(PageSwipe, ASwipeMeansTheSameInAWindowOfAnySize)
 {
     // Window sizes in pixels: the default, the canvas's own, a large phone,
-    // a landscape window with wide bars at the sides, and an odd one.
-    const std::vector<Vec2> windows {{540, 960}, {1080, 1920}, {1440, 3120}, {2000, 1200}, {333, 777}};
-    for (Vec2 window : windows) {
-        float scale = std::min(window.x / 1080, window.y / 1920);
-        float left = (window.x - 1080 * scale) / 2;
+    // a landscape window with wide bars at the sides, and an odd one. The
+    // window maps its pixels to canvas units as it shows the canvas.
+    const std::vector<std::pair<int, int>> windows {{540, 960}, {1080, 1920}, {1440, 3120}, {2000, 1200}, {333, 777}};
+    for (auto [pixel_width, pixel_height] : windows) {
+        auto view = duo::desktop::CanvasView::Fit(pixel_width, pixel_height);
+        float left = (static_cast<float>(pixel_width) - 1080 * view.Scale) / 2;
         auto at = [&](float share_of_width) {
-            return WindowToCanvas({left + share_of_width * 1080 * scale, window.y / 2}, window.x, window.y);
+            return view.ToCanvas({left + share_of_width * 1080 * view.Scale, static_cast<float>(pixel_height) / 2});
         };
-        std::string what = std::to_string(static_cast<int>(window.x)) + "x" + std::to_string(static_cast<int>(window.y));
+        std::string what = std::to_string(pixel_width) + "x" + std::to_string(pixel_height);
 
         Pages turn;
         turn.Drag(at(0.7f), at(0.4f));
         EXPECT_EQ(turn.swipe().currentPage, 2) << what;
         turn.Seconds(0.1);
-        EXPECT_NEAR(turn.holder().LocalPosition.x, -Width, 1e-3) << what;
+        EXPECT_EQ(turn.holder().LocalPosition.x, -Width) << what;
 
         Pages back;
         back.Drag(at(0.7f), at(0.55f));

@@ -169,6 +169,8 @@ TEST(SavedGamesList, OnlyTheFilledSlotShowsItsNameAndPosition)
     EXPECT_FLOAT_EQ(MiniPiece(filled, 0).gameObject().Height, sprites[9]->NativeHeight / 5.5f);
     EXPECT_EQ(MiniPiece(filled, 0).color, (duo::Color {1, 1, 1, 1}));
     EXPECT_TRUE(filled.IsPlayable());
+    EXPECT_TRUE(filled.G_PlayReady->ActiveSelf());
+    EXPECT_FALSE(filled.G_Empty->ActiveSelf());
 
     for (int slot = 0; slot < 10; ++slot) {
         if (slot == 3)
@@ -177,6 +179,8 @@ TEST(SavedGamesList, OnlyTheFilledSlotShowsItsNameAndPosition)
         EXPECT_EQ(empty.T_Name->text, "Empty") << slot;
         EXPECT_EQ(PiecesShown(empty), 0) << slot;
         EXPECT_FALSE(empty.IsPlayable()) << slot;
+        EXPECT_FALSE(empty.G_PlayReady->ActiveSelf()) << slot;
+        EXPECT_TRUE(empty.G_Empty->ActiveSelf()) << slot;
         game.Run("press SavedBoards/Slot" + std::to_string(slot) + "/Play");
     }
     EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
@@ -215,6 +219,8 @@ TEST(SavedGamesList, DeletingASlotEmptiesItForGood)
         EXPECT_EQ(MiniSquare(entry, 0).color, duochess::Themes()[0].Colors.Sq2);
         EXPECT_EQ(MiniSquare(entry, 1).color, duochess::Themes()[0].Colors.Sq1);
         EXPECT_FALSE(entry.B_DeleteSave->gameObject().ActiveSelf());
+        EXPECT_FALSE(entry.G_PlayReady->ActiveSelf());
+        EXPECT_TRUE(entry.G_Empty->ActiveSelf());
         game.Run("press SavedBoards/Slot5/Play");
         EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
         EXPECT_FALSE(store.HasKey("LoadedLevel"));
@@ -247,6 +253,8 @@ TEST(SavedGamesList, ADamagedSlotSaysSoAndKeepsItsText)
             EXPECT_TRUE(entry.IsDamaged());
             EXPECT_EQ(entry.T_Name->text, entry.DamagedText);
             EXPECT_TRUE(entry.G_Damaged->ActiveSelf());
+            EXPECT_FALSE(entry.G_Empty->ActiveSelf());
+            EXPECT_FALSE(entry.G_PlayReady->ActiveSelf());
             EXPECT_EQ(PiecesShown(entry), 0);
             EXPECT_EQ(LogLines("Save slot 3 holds a record that cannot be read"), 1);
             game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot2/Play; frames 3");
