@@ -34,7 +34,8 @@ export async function serve(site) {
     });
     child.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
-  return {url, stop: () => child.kill('SIGTERM')};
+  const exited = new Promise((resolve) => child.on('exit', resolve));
+  return {url, stop: () => { child.kill('SIGTERM'); return exited; }};
 }
 
 export async function launch() {
