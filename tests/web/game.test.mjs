@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {centre, hasScene, itemsAt, launch, lastFrame, open, phone, repo, scene, serve, tap, waitFor, waitScene,
+import {centre, hasScene, itemsAt, launch, lastFrame, open, Phone, phone, repo, scene, serve, tap, waitFor, waitScene,
   waitShown} from './harness.mjs';
 
 const site = process.env.DUOCHESS_WEB_SITE || path.join(repo, 'build-web/site');
@@ -154,9 +154,16 @@ describe('game', () => {
 
     await page.reload();
     await page.waitForFunction(() => window.duoLastFrame !== undefined);
-    await waitFor(async () => (await lastFrame(page)).some((item) => item.kind === 'text' && item.name === 'Web 100 game'),
-      {what: 'the saved name in the menu'});
-    await tap(page, 'SavedBoards/Slot3/Play');
+    // The slot list is the menu's second page.
+    await tap(page, 'Page2Button');
+    const play = await waitFor(async () => {
+      const point = await centre(page, 'SavedBoards/Slot3/Play');
+      return point && point.x > 0 && point.x < Phone.viewport.width ? point : null;
+    }, {what: 'the slot list to slide in'});
+    await page.waitForTimeout(300);
+    const name = (await lastFrame(page)).find((item) => item.kind === 'text' && item.name === 'Web 100 game');
+    assert.ok(name && Math.abs(name.x) < 540, 'the saved name is shown on the slot list');
+    await page.touchscreen.tap(play.x, play.y);
     await waitScene(page, 'Chess');
     await waitShown(page, 'Board/Square28');
     await page.waitForTimeout(300);
