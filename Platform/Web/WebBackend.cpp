@@ -148,6 +148,7 @@ private:
 
     void Step(double seconds)
     {
+        double started = duo_web_now();
         try {
             m_world.RunFrame(seconds);
             PlaceField();
@@ -160,7 +161,23 @@ private:
         } catch (const std::exception& error) {
             Log::Error(std::string("A frame stopped on an error: ") + error.what());
         }
+        double spent = duo_web_now() - started;
+        ++m_steps;
+        m_stepTotal += spent;
+        m_stepLongest = std::max(m_stepLongest, spent);
     }
+
+public:
+    // The work of the frames so far, for measurements: count, total and
+    // longest, in milliseconds.
+    void StepTimes(double* out) const
+    {
+        out[0] = m_steps;
+        out[1] = m_stepTotal;
+        out[2] = m_stepLongest;
+    }
+
+private:
 
     // The field the page's text input serves: the focused one, or else one
     // that is shown and not covered, so a tap on it reaches the real input
@@ -292,6 +309,9 @@ private:
     double m_last = 0;
     double m_budget = 0;
     double m_sinceStep = 0;
+    long m_steps = 0;
+    double m_stepTotal = 0;
+    double m_stepLongest = 0;
 
     Ref<InputField> m_field;
     int m_fieldId = 0;
@@ -380,6 +400,12 @@ EMSCRIPTEN_KEEPALIVE const char* duo_web_test_scene()
 EMSCRIPTEN_KEEPALIVE int duo_web_test_has_scene(const char* name)
 {
     return duo::web::g_backend && duo::web::g_backend->world().HasScene(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void duo_web_test_step_times(double* out)
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->StepTimes(out);
 }
 
 EMSCRIPTEN_KEEPALIVE int duo_web_test_vibrations()

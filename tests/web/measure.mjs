@@ -17,6 +17,7 @@ const site = path.resolve(option('--site', path.join(repo, 'build-web/site')));
 const server = await serve(site);
 const browser = await launch();
 const times = [];
+const work = [];
 let sizes;
 try {
   for (let run = 0; run < runs; run++) {
@@ -30,6 +31,16 @@ try {
       return {first: performance.getEntriesByName('duo-first-frame')[0].startTime, files};
     });
     times.push(result.first);
+    // Then a second of frames with nothing touched: the work each one takes.
+    await page.waitForTimeout(1000);
+    work.push(await page.evaluate(() => {
+      const m = window.duo;
+      const out = m._malloc(24);
+      m._duo_web_test_step_times(out);
+      const [count, total, longest] = [m.HEAPF64[out >> 3], m.HEAPF64[(out >> 3) + 1], m.HEAPF64[(out >> 3) + 2]];
+      m._free(out);
+      return {count, total, longest};
+    }));
     sizes = result.files;
     await context.close();
   }
@@ -49,3 +60,8 @@ for (const f of counted) console.log(`  ${f.name.padEnd(28)} ${kb(f.wire).padSta
 console.log(`  download: ${kb(total)} in ${counted.length} files (goal under 300 KB);` +
   ` first frame: median ${median.toFixed(0)} ms, fastest ${times[0].toFixed(0)} ms, slowest` +
   ` ${times[times.length - 1].toFixed(0)} ms over ${times.length} loads (goal under 150 ms)`);
+const frames = work.reduce((sum, w) => sum + w.count, 0);
+const mean = work.reduce((sum, w) => sum + w.total, 0) / frames;
+// The first frame builds the scene; the longest of the others is the one to watch.
+console.log(`  frame work (update, draw list, drawing): mean ${mean.toFixed(2)} ms over ${frames} frames,` +
+  ` longest ${Math.max(...work.map((w) => w.longest)).toFixed(1)} ms (the first, which builds the scene, included)`);
