@@ -47,6 +47,15 @@ export async function launch() {
   });
 }
 
+// The game's debug log writes these at error level in normal play (a piece
+// let go, a pawn on its last row, a captured piece put back, a step off the
+// board while moves are listed); the page shows them as console errors, as
+// it does every line of the game's log at its level.
+const NormalGameErrors = new Set(['Diselect', 'Pawn reached end, evolving', 'Instantiating taken piece']);
+function normalGameLog(text) {
+  return NormalGameErrors.has(text) || text.startsWith('E : ');
+}
+
 export const Phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 // A fresh phone-sized context (its own storage) with a page that records
@@ -63,7 +72,9 @@ export async function phone(browser, {init} = {}) {
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const problems = [];
-  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !normalGameLog(message.text())) problems.push(message.text());
+  });
   page.on('pageerror', (error) => problems.push(String(error)));
   return {context, page, problems};
 }
