@@ -99,8 +99,6 @@ bool DesktopWindow::Open()
         std::fprintf(stderr, "duochess: cannot draw in the window: %s\n", SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info;
-    m_vsync = SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
 
     m_canvas = std::make_unique<CanvasRenderer>(m_renderer, *m_fonts);
     m_input = std::make_unique<InputRouter>(m_world);
@@ -153,11 +151,10 @@ void DesktopWindow::ToggleFullscreen()
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-bool DesktopWindow::Render(bool caret_visible)
+void DesktopWindow::Render(bool caret_visible)
 {
     m_canvas->Draw(m_shown, m_view, caret_visible);
     SDL_RenderPresent(m_renderer);
-    return true;
 }
 
 int DesktopWindow::Run()
@@ -242,12 +239,9 @@ int DesktopWindow::Run()
         dirty = false;
         if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
             continue;
-        double before = Seconds();
+        // With vsync the present may wait for the screen; the deadlines
+        // above still keep the frames at the target rate on average.
         Render(caret_visible);
-        // With vsync the present waits for the screen, which then paces the
-        // frames; without it the timer does.
-        if (m_vsync && Seconds() - before > period * 0.25)
-            next_frame = Seconds();
     }
 }
 

@@ -34,14 +34,13 @@ private:
     void UpdateView();
     void ToggleFullscreen();
     void SetIcon();
-    bool Render(bool caret_visible);
+    void Render(bool caret_visible);
 
     World& m_world;
     WindowOptions m_options;
     bool m_sdlStarted = false;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
-    bool m_vsync = false;
     std::unique_ptr<FontLibrary> m_fonts;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::unique_ptr<InputRouter> m_input;
