@@ -147,6 +147,77 @@ CanvasRenderer::Placement Place(const Affine& m, Vec2 centre, float width, float
 
 }
 
+namespace {
+
+int LineWidth(TTF_Font* font, const std::string& line)
+{
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    return w;
+}
+
+// Greedy word wrap, as the browser build wraps too: paragraphs at line
+// breaks, words at spaces; a word wider than the room stands alone.
+std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line;
+        size_t i = 0;
+        for (;;) {
+            size_t space = paragraph.find(' ', i);
+            std::string word = paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
+            std::string next = line.empty() ? word : line + " " + word;
+            if (!line.empty() && LineWidth(font, next) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = next;
+            }
+            if (space == std::string::npos)
+                break;
+            i = space + 1;
+        }
+        lines.push_back(line);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The lines one under the other, each aligned in the block, white.
+SDL_Surface* RenderLines(TTF_Font* font, const std::vector<std::string>& lines, TextAlign align)
+{
+    int skip = TTF_FontLineSkip(font);
+    int width = 1;
+    for (const std::string& line : lines)
+        width = std::max(width, LineWidth(font, line));
+    int height = std::max(1, skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font));
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block)
+        return nullptr;
+    SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty())
+            continue;
+        SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color {255, 255, 255, 255});
+        if (!line)
+            continue;
+        int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - line->w : (width - line->w) / 2;
+        SDL_Rect at {x, static_cast<int>(i) * skip, line->w, line->h};
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(line, nullptr, block, &at);
+        SDL_FreeSurface(line);
+    }
+    return block;
+}
+
+}
+
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer, FontLibrary& fonts)
     : m_renderer(renderer)
     , m_fonts(fonts)
@@ -345,15 +416,8 @@ const CanvasRenderer::Texture* CanvasRenderer::Label(const DrawItem& item, int p
     if (TTF_Font* font = m_fonts.Get(item.Bold, pixel_size)) {
         // Labels are drawn white and take their colour from the tint.
         SDL_Color white {255, 255, 255, 255};
-        SDL_Surface* surface = nullptr;
-        if (wrap_width > 0) {
-            TTF_SetFontWrappedAlign(font, item.Align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                       : item.Align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_CENTER);
-            surface = TTF_RenderUTF8_Blended_Wrapped(font, item.Label.c_str(), white, static_cast<Uint32>(wrap_width));
-        } else {
-            surface = TTF_RenderUTF8_Blended(font, item.Label.c_str(), white);
-        }
+        SDL_Surface* surface = wrap_width > 0 ? RenderLines(font, WrapLines(font, item.Label, wrap_width), item.Align)
+                                              : TTF_RenderUTF8_Blended(font, item.Label.c_str(), white);
         if (surface && surface->w <= m_maxTexture && surface->h <= m_maxTexture) {
             texture.Handle = SDL_CreateTextureFromSurface(m_renderer, surface);
             if (texture.Handle) {

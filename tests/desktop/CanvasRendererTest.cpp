@@ -285,6 +285,59 @@ TEST(CanvasRenderer, TextIsDrawnWithItsAlignmentAndCaret)
     EXPECT_LT(max_x, -370);
 }
 
+TEST(CanvasRenderer, WrappedLinesKeepTheirAlignment)
+{
+    // Two words that do not fit side by side take a line each, and each
+    // line is centred (or put at the left) in the label's rect.
+    SceneFixture scene([](World& w) {
+        auto& canvas = Backdrop(w, Black);
+        const TextAlign aligns[2] = {TextAlign::Center, TextAlign::Left};
+        for (int i = 0; i < 2; ++i) {
+            auto& label = canvas.AddChild("Label");
+            label.SetSize(400, 400);
+            label.SetAnchoredPosition({0, 400.0f - 800 * i});
+            auto& text = label.AddComponent<Text>();
+            text.text = "Saved Home";
+            text.FontSize = 100;
+            text.Align = aligns[i];
+        }
+    });
+    Picture picture = scene.Shoot(1080);
+    auto view = CanvasView::Fit(1080, 1920);
+    for (int i = 0; i < 2; ++i) {
+        Vec2 centre = view.ToPixel({0, 400.0f - 800 * i});
+        // The rows with ink, split into lines at the blank rows between them.
+        struct Line {
+            int Left = 1 << 30, Right = -1;
+        };
+        std::vector<Line> lines;
+        bool in_line = false;
+        for (int y = static_cast<int>(centre.y) - 200; y < static_cast<int>(centre.y) + 200; ++y) {
+            Line row;
+            for (int x = static_cast<int>(centre.x) - 200; x < static_cast<int>(centre.x) + 200; ++x)
+                if (picture.At(x, y)[0] > 128)
+                    row.Left = std::min(row.Left, x), row.Right = std::max(row.Right, x);
+            if (row.Right < 0) {
+                in_line = false;
+                continue;
+            }
+            if (!in_line)
+                lines.push_back(row);
+            in_line = true;
+            lines.back().Left = std::min(lines.back().Left, row.Left);
+            lines.back().Right = std::max(lines.back().Right, row.Right);
+        }
+        ASSERT_EQ(lines.size(), 2u) << "label " << i;
+        EXPECT_NE(lines[0].Right - lines[0].Left, lines[1].Right - lines[1].Left);
+        for (const Line& line : lines) {
+            if (i == 0)
+                EXPECT_NEAR((line.Left + line.Right) / 2.0f, centre.x, 3.0f);
+            else
+                EXPECT_NEAR(line.Left, centre.x - 200, 12.0f);
+        }
+    }
+}
+
 TEST(CanvasRenderer, LabelsAreSharpAtTheirShownSize)
 {
     // A label drawn at its pixel size has solid strokes: a full-size picture
