@@ -11,6 +11,7 @@
 #include "Platform/Desktop/FontLibrary.h"
 #include "Platform/Desktop/Haptics.h"
 #include "Platform/Desktop/InputRouter.h"
+#include "Platform/Log.h"
 #include "Platform/World.h"
 
 namespace duo::desktop {
@@ -171,6 +172,15 @@ int DesktopWindow::Run()
     bool caret_shown = true;
     size_t caret_text = 0;
     double caret_epoch = 0;
+    long frames = 0, drawn = 0;
+    double started = last_frame;
+    auto closing = [&] {
+        char line[160];
+        std::snprintf(line, sizeof line, "Window closed: %ld frames in %.1f s, %ld of them drawn", frames,
+                      Seconds() - started, drawn);
+        Log::Info(line);
+        return 0;
+    };
     for (;;) {
         double now = Seconds();
         int wait_ms = static_cast<int>(std::ceil((next_frame - now) * 1000.0));
@@ -179,7 +189,7 @@ int DesktopWindow::Run()
         while (got) {
             switch (m_input->Handle(event)) {
             case InputRouter::Request::Quit:
-                return 0;
+                return closing();
             case InputRouter::Request::ToggleFullscreen:
                 ToggleFullscreen();
                 break;
@@ -216,6 +226,7 @@ int DesktopWindow::Run()
             wants_text ? SDL_StartTextInput() : SDL_StopTextInput();
 
         m_world.RunFrame(delta);
+        ++frames;
 
         BuildDrawList(m_world, m_next);
         // The caret restarts its blink whenever the typed text changes.
@@ -242,6 +253,7 @@ int DesktopWindow::Run()
         // With vsync the present may wait for the screen; the deadlines
         // above still keep the frames at the target rate on average.
         Render(caret_visible);
+        ++drawn;
     }
 }
 
