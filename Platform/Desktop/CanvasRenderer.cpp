@@ -505,11 +505,12 @@ void CanvasRenderer::DrawCaret(const DrawItem& item, const Affine& m)
 
 void CanvasRenderer::Evict()
 {
-    // Pictures unused for a while go once there are many of them (a scale
-    // animation makes a new size every frame); under memory pressure, all
-    // that this frame did not use go.
-    constexpr size_t ManyTextures = 512;
-    constexpr size_t ManyBytes = 256u << 20;
+    // Pictures unused for a couple of seconds go once there are many of them
+    // (a scale animation makes a new size every frame); past a memory budget,
+    // all that this frame did not use go. A screen of the game needs far
+    // less than either.
+    constexpr size_t ManyTextures = 384;
+    constexpr size_t ManyBytes = 64u << 20;
     if (m_textures.size() <= ManyTextures && m_textureBytes <= ManyBytes)
         return;
     long keep_since = m_textureBytes > ManyBytes ? m_frame : m_frame - 120;

@@ -173,11 +173,12 @@ int DesktopWindow::Run()
     size_t caret_text = 0;
     double caret_epoch = 0;
     long frames = 0, drawn = 0;
+    double drawing = 0;
     double started = last_frame;
     auto closing = [&] {
         char line[160];
-        std::snprintf(line, sizeof line, "Window closed: %ld frames in %.1f s, %ld of them drawn", frames,
-                      Seconds() - started, drawn);
+        std::snprintf(line, sizeof line, "Window closed: %ld frames in %.1f s, %ld of them drawn (%.2f ms each)",
+                      frames, Seconds() - started, drawn, drawn > 0 ? drawing * 1000 / drawn : 0.0);
         Log::Info(line);
         return 0;
     };
@@ -252,7 +253,9 @@ int DesktopWindow::Run()
             continue;
         // With vsync the present may wait for the screen; the deadlines
         // above still keep the frames at the target rate on average.
+        double before = Seconds();
         Render(caret_visible);
+        drawing += Seconds() - before;
         ++drawn;
     }
 }
