@@ -82,19 +82,26 @@ std::optional<std::string> FindDejaVuSans(bool bold)
 
 std::unique_ptr<FontLibrary> FontLibrary::Open(std::string& error)
 {
+    auto regular = FindDejaVuSans(false);
+    auto bold = FindDejaVuSans(true);
+    if (!regular || !bold) {
+        error = std::string("the DejaVu Sans font") + (regular ? " (bold)" : "") +
+            " is not installed; install the fonts-dejavu-core package";
+        return nullptr;
+    }
+    return Open(*regular, *bold, error);
+}
+
+std::unique_ptr<FontLibrary> FontLibrary::Open(const std::string& regular, const std::string& bold, std::string& error)
+{
     std::unique_ptr<FontLibrary> library(new FontLibrary);
-    for (int bold = 0; bold < 2; ++bold) {
-        auto path = FindDejaVuSans(bold == 1);
-        if (!path) {
-            error = std::string("the DejaVu Sans font") + (bold ? " (bold)" : "") +
-                " is not installed; install the fonts-dejavu-core package";
+    const std::string* paths[2] = {&regular, &bold};
+    for (int i = 0; i < 2; ++i) {
+        if (!ReadWhole(*paths[i], library->m_data[i])) {
+            error = "cannot read the font file " + *paths[i] + "; install the fonts-dejavu-core package";
             return nullptr;
         }
-        if (!ReadWhole(*path, library->m_data[bold])) {
-            error = "cannot read the font file " + *path;
-            return nullptr;
-        }
-        library->m_paths[bold] = *path;
+        library->m_paths[i] = *paths[i];
     }
     // TTF_Init counts its callers, so every library starts and quits it once.
     if (TTF_Init() != 0) {
@@ -103,10 +110,11 @@ std::unique_ptr<FontLibrary> FontLibrary::Open(std::string& error)
     }
     library->m_ttfStarted = true;
     // A font that FreeType cannot read is found here rather than mid-game.
-    if (!library->Get(false, 16) || !library->Get(true, 16)) {
-        error = "the DejaVu Sans font files cannot be read as fonts: " + library->m_paths[0];
-        return nullptr;
-    }
+    for (int i = 0; i < 2; ++i)
+        if (!library->Get(i == 1, 16)) {
+            error = "the font file " + *paths[i] + " cannot be read as a font";
+            return nullptr;
+        }
     return library;
 }
 

@@ -18,6 +18,8 @@ public:
     // Finds the font files (through fontconfig where the build has it, then
     // the Debian path) and reads them; on failure says what is missing.
     static std::unique_ptr<FontLibrary> Open(std::string& error);
+    // The same with the regular and bold files given.
+    static std::unique_ptr<FontLibrary> Open(const std::string& regular, const std::string& bold, std::string& error);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
