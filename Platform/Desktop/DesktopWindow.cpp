@@ -146,6 +146,24 @@ void DesktopWindow::UpdateView()
                      point_h > 0 ? static_cast<float>(pixel_h) / point_h : 1);
 }
 
+void DesktopWindow::ShowTextInputAt(const DrawItem& caret)
+{
+    // An input method shows its candidates next to the field being typed in.
+    Affine m = m_view.ToPixels() * caret.Transform;
+    Vec2 a = m.Apply({-caret.Width / 2, caret.Height / 2}), b = m.Apply({caret.Width / 2, -caret.Height / 2});
+    int point_w = 0, point_h = 0;
+    SDL_GetWindowSize(m_window, &point_w, &point_h);
+    float kx = m_view.PixelWidth > 0 ? static_cast<float>(point_w) / m_view.PixelWidth : 1;
+    float ky = m_view.PixelHeight > 0 ? static_cast<float>(point_h) / m_view.PixelHeight : 1;
+    SDL_Rect rect {static_cast<int>(std::min(a.x, b.x) * kx), static_cast<int>(std::min(a.y, b.y) * ky),
+                   static_cast<int>(std::abs(b.x - a.x) * kx), static_cast<int>(std::abs(b.y - a.y) * ky)};
+    if (rect.x != m_textInputRect.x || rect.y != m_textInputRect.y || rect.w != m_textInputRect.w ||
+        rect.h != m_textInputRect.h) {
+        m_textInputRect = {rect.x, rect.y, rect.w, rect.h};
+        SDL_SetTextInputRect(&rect);
+    }
+}
+
 void DesktopWindow::ToggleFullscreen()
 {
     bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -237,6 +255,7 @@ int DesktopWindow::Run()
             if (item.Kind == DrawKind::Caret) {
                 has_caret = true;
                 text_key = std::hash<std::string> {}(item.Label);
+                ShowTextInputAt(item);
             }
         if (has_caret && text_key != caret_text) {
             caret_text = text_key;

@@ -33,6 +33,7 @@ public:
 private:
     void UpdateView();
     void ToggleFullscreen();
+    void ShowTextInputAt(const DrawItem& caret);
     void SetIcon();
     void Render(bool caret_visible);
 
@@ -46,6 +47,9 @@ private:
     std::unique_ptr<InputRouter> m_input;
     std::unique_ptr<Haptics> m_haptics;
     CanvasView m_view;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } m_textInputRect;
     std::vector<DrawItem> m_shown;
     std::vector<DrawItem> m_next;
 };
