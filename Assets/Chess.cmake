@@ -1,4 +1,23 @@
 # The "Chess" scene and its components.
 set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ChessScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Board.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/BoardSnapshot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/CapturedPieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/DestinationMarker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Piece.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Square.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/TextMirror.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/TrayLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/TurnIndicator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Bishop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/King.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Knight.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Move.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Moves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Pawn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Queen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Rook.cpp
 )

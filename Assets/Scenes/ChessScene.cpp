@@ -1,9 +1,674 @@
+// The game scene, built in code: the board with its squares and the initial
+// position, the markers, the piece templates, the two players' bands, the
+// promotion panel, the end screens and the save panel. Every layout number
+// of the game screen lives here.
+//
+// The canvas is 1080 x 1920 with its origin at the centre and y up. White sits
+// at the bottom edge, Black at the top; everything Black reads is turned by
+// 180 degrees to face Black.
+
 #include "Assets/Scenes/ChessScene.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "Assets/Scenes/Style.h"
+#include "Assets/Scenes/Themes.h"
+#include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/BoardSnapshot.h"
+#include "Assets/Scripts/CapturedPieces.h"
+#include "Assets/Scripts/DestinationMarker.h"
+#include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Piece.h"
+#include "Assets/Scripts/Pieces/Bishop.h"
+#include "Assets/Scripts/Pieces/King.h"
+#include "Assets/Scripts/Pieces/Knight.h"
+#include "Assets/Scripts/Pieces/Move.h"
+#include "Assets/Scripts/Pieces/Pawn.h"
+#include "Assets/Scripts/Pieces/Queen.h"
+#include "Assets/Scripts/Pieces/Rook.h"
+#include "Assets/Scripts/Square.h"
+#include "Assets/Scripts/TextMirror.h"
+#include "Assets/Scripts/TrayLayout.h"
+#include "Assets/Scripts/TurnIndicator.h"
+#include "Platform/Button.h"
+#include "Platform/Image.h"
+#include "Platform/InputField.h"
+#include "Platform/Prefs.h"
+#include "Platform/Runner.h"
+#include "Platform/Text.h"
+#include "Platform/World.h"
 
 namespace duochess {
 
-// The game scene is not built yet.
-void RegisterChessScene(duo::World&) { }
-void AddChessRunnerSteps(duo::Runner&) { }
+namespace {
+
+using duo::Color;
+using duo::GameObject;
+
+// Layout ---------------------------------------------------------------------------------------------
+
+constexpr float SquareSize = 135;
+constexpr float BoardSize = 8 * SquareSize;
+constexpr float PieceSize = 118;
+constexpr float BandCentre = 750;      // distance of each band's centre from the canvas centre
+constexpr float BandHeight = 420;
+constexpr float TrayY = 140;           // in band space, y towards the board
+constexpr float TurnPillY = 52;
+constexpr float ButtonRowY = -88;
+constexpr float ButtonWidth = 236;
+constexpr float ButtonHeight = 124;
+constexpr float ButtonRadius = 30;
+
+constexpr Color Clear {1, 1, 1, 0};
+constexpr Color SelectedTint {0.98f, 0.84f, 0.38f, 0.55f};
+constexpr Color LastMoveTint {1.0f, 0.93f, 0.45f, 0.34f};
+constexpr Color MarkerTint {0.08f, 0.10f, 0.12f, 0.26f};
+constexpr Color CheckGlowOuter {0.93f, 0.16f, 0.12f, 0.30f};
+constexpr Color CheckGlowInner {0.96f, 0.20f, 0.14f, 0.55f};
+constexpr Color TrayTint {1, 1, 1, 0.05f};
+constexpr Color PanelCard {0.196f, 0.216f, 0.259f, 0.98f};
+constexpr Color PromotionChoice {0.93f, 0.91f, 0.86f, 1};
+
+duo::Vec3 SquarePosition(int i)
+{
+    return {static_cast<float>(i % 8) * SquareSize - 472.5f, static_cast<float>(i / 8) * SquareSize - 472.5f, 0};
+}
+
+GameObject& Node(GameObject& parent, std::string name, duo::Vec3 position, float width, float height)
+{
+    GameObject& object = parent.AddChild(std::move(name));
+    object.LocalPosition = position;
+    object.SetSize(width, height);
+    return object;
+}
+
+duo::Image& Paint(GameObject& object, Color color, duo::SpriteRef sprite = nullptr, bool press_target = false)
+{
+    auto& image = object.AddComponent<duo::Image>();
+    image.color = color;
+    image.sprite = std::move(sprite);
+    image.RaycastTarget = press_target;
+    return image;
+}
+
+duo::Text& Label(GameObject& parent, std::string name, std::string text, duo::Vec3 position, float width,
+    float height, float size, Color color, bool bold = false)
+{
+    GameObject& object = Node(parent, std::move(name), position, width, height);
+    auto& label = object.AddComponent<duo::Text>();
+    label.text = std::move(text);
+    label.FontSize = size;
+    label.color = color;
+    label.Bold = bold;
+    return label;
+}
+
+// A rounded button with a label; `action` is bound in the scene.
+template<class T>
+GameObject& MakeButton(GameObject& parent, std::string name, std::string text, duo::Vec3 position, float width,
+    float height, bool primary, T* target, void (T::*action)())
+{
+    GameObject& object = Node(parent, std::move(name), position, width, height);
+    Paint(object, primary ? duochess::style::Accent : duochess::style::SurfaceRaised,
+        duochess::style::RoundedRect(width, height, ButtonRadius), true);
+    auto& button = object.AddComponent<duo::Button>();
+    if (target)
+        button.Bind(target, action);
+    Label(object, "Label", std::move(text), {0, 0, 0}, width, height, 42,
+        primary ? duochess::style::AccentText : duochess::style::TextPrimary, true);
+    return object;
+}
+
+int ThemeForLabels()
+{
+    int theme = duo::Prefs::GetInt(SelectedColorKey, 0);
+    return theme >= 0 && theme < static_cast<int>(Themes().size()) ? theme : 0;
+}
+
+// Piece templates ------------------------------------------------------------------------------------
+
+template<class Kind> Piece& AddKind(GameObject& object) { return object.AddComponent<Kind>(); }
+
+Piece& MakePieceTemplate(duo::World& world, PieceColor color, PieceType type)
+{
+    static const char* Names[6] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
+    int kind = static_cast<int>(type) - 1;
+    GameObject& object = world.CreateTemplate(std::string(ColorName(color)) + Names[kind]);
+    object.SetSize(SquareSize, SquareSize);
+    // The piece's own image takes the presses; its picture is the "Sprite" child.
+    Paint(object, Clear, nullptr, true);
+    object.AddComponent<duo::Button>();
+    Piece* piece = nullptr;
+    switch (type) {
+    case PieceType::Pawn:
+        piece = &AddKind<Pawn>(object);
+        break;
+    case PieceType::Knight:
+        piece = &AddKind<Knight>(object);
+        break;
+    case PieceType::Bishop:
+        piece = &AddKind<Bishop>(object);
+        break;
+    case PieceType::Rook:
+        piece = &AddKind<Rook>(object);
+        break;
+    case PieceType::Queen:
+        piece = &AddKind<Queen>(object);
+        break;
+    default:
+        piece = &AddKind<King>(object);
+        break;
+    }
+    const auto& sprites = style::PieceSprites();
+    piece->W = sprites[static_cast<size_t>(kind)];
+    piece->B = sprites[static_cast<size_t>(6 + kind)];
+    piece->Color = color;
+    piece->Type = type;
+    if (color == PieceColor::Black)
+        object.RotationZ = 180;
+    GameObject& picture = Node(object, "Sprite", {0, 0, 0}, PieceSize, PieceSize);
+    Paint(picture, {1, 1, 1, 1}, color == PieceColor::White ? piece->W : piece->B);
+    return *piece;
+}
+
+// Scene parts ----------------------------------------------------------------------------------------
+
+void BuildMarkers(GameObject& canvas)
+{
+    // The check glow lies under the king, inside its square.
+    for (int color = 0; color < 2; ++color) {
+        GameObject& glow = Node(canvas, "Checked" + std::to_string(color), {0, 0, 0}, SquareSize, SquareSize);
+        Paint(glow, CheckGlowOuter, style::Circle(SquareSize));
+        GameObject& core = Node(glow, "Core", {0, 0, 0}, 96, 96);
+        Paint(core, CheckGlowInner, style::Circle(96));
+    }
+    GameObject& selected = Node(canvas, "SelectedBkgr", {0, 0, 0}, SquareSize, SquareSize);
+    Paint(selected, SelectedTint);
+    for (const char* name : {"LastMove1", "LastMove2"}) {
+        GameObject& marker = Node(canvas, name, {0, 0, 0}, SquareSize, SquareSize);
+        Paint(marker, LastMoveTint);
+    }
+}
+
+GameObject& BuildDestinationTemplate(duo::World& world)
+{
+    GameObject& marker = world.CreateTemplate("SelectedIcon");
+    marker.SetSize(SquareSize, SquareSize);
+    auto& component = marker.AddComponent<DestinationMarker>();
+    GameObject& dot = Node(marker, "Dot", {0, 0, 0}, 42, 42);
+    Paint(dot, MarkerTint, style::Circle(42));
+    GameObject& ring = Node(marker, "Ring", {0, 0, 0}, 128, 128);
+    Paint(ring, MarkerTint, style::Ring(128, 11));
+    component.Dot = &dot;
+    component.Ring = &ring;
+    return marker;
+}
+
+void BuildCoordinates(GameObject& canvas)
+{
+    // File letters and rank numbers in the corners of the edge squares, for
+    // each player along their own edge, in the colour of the other squares.
+    const BoardColors& theme = Themes()[static_cast<size_t>(ThemeForLabels())].Colors;
+    GameObject& labels = Node(canvas, "Coordinates", {0, 0, 0}, BoardSize, BoardSize);
+    auto ink = [&](int square) {
+        Color c = (square / 8 + square % 8) % 2 == 0 ? theme.Sq1 : theme.Sq2;
+        c.a = 0.9f;
+        return c;
+    };
+    for (int i = 0; i < 8; ++i) {
+        std::string file(1, static_cast<char>('a' + i));
+        std::string rank(1, static_cast<char>('1' + i));
+        duo::Vec3 bottom = SquarePosition(i);
+        Label(labels, "File" + file, file, {bottom.x + 52, bottom.y - 50, 0}, 30, 32, 24, ink(i), true);
+        duo::Vec3 left = SquarePosition(8 * i);
+        Label(labels, "Rank" + rank, rank, {left.x - 52, left.y + 48, 0}, 30, 32, 24, ink(8 * i), true);
+        // Black reads them from the other end: its files along row 7, its
+        // ranks along column h.
+        duo::Vec3 top = SquarePosition(56 + i);
+        Label(labels, "BlackFile" + file, file, {top.x - 52, top.y + 50, 0}, 30, 32, 24, ink(56 + i), true)
+            .gameObject()
+            .RotationZ = 180;
+        duo::Vec3 right = SquarePosition(8 * i + 7);
+        Label(labels, "BlackRank" + rank, rank, {right.x + 52, right.y - 48, 0}, 30, 32, 24, ink(8 * i + 7), true)
+            .gameObject()
+            .RotationZ = 180;
+    }
+}
+
+GameObject& BuildBand(GameObject& canvas, PieceColor side, GameObject*& tray)
+{
+    bool black = side == PieceColor::Black;
+    GameObject& band = Node(canvas, black ? "BlackBand" : "WhiteBand", {0, black ? BandCentre : -BandCentre, 0},
+        BoardSize, BandHeight);
+    if (black)
+        band.RotationZ = 180;
+    GameObject& back = Node(band, "TrayBack", {0, TrayY, 0}, 1016, 72);
+    Paint(back, TrayTint, style::RoundedRect(1016, 72, 36));
+    tray = &Node(band, black ? "WPholder" : "BPholder", {0, TrayY, 0}, 980, 60);
+    tray->AddComponent<TrayLayout>().Spacing = 50;
+
+    // "Your move" lights up in the band of the player to move.
+    GameObject& light = Node(band, "TurnLight", {0, TurnPillY, 0}, 300, 64);
+    Paint(light, style::Accent, style::RoundedRect(300, 64, 32));
+    Label(light, "Label", "Your move", {0, 0, 0}, 300, 64, 34, style::AccentText, true);
+    auto& indicator = band.AddComponent<TurnIndicator>();
+    indicator.Side = side;
+    indicator.Light = &light;
+    return band;
+}
+
+struct Overlay {
+    GameObject* Root;
+    duo::Text* WhiteText;
+    duo::Text* BlackText;
+};
+
+// An end screen over the board: one card facing each player.
+Overlay BuildEndScreen(GameObject& canvas, const std::string& name, const std::string& title, const std::string& line)
+{
+    GameObject& root = Node(canvas, name, {0, 0, 0}, BoardSize, BoardSize);
+    Paint(root, style::Dim, nullptr, true);
+    Overlay overlay {&root, nullptr, nullptr};
+    for (int side = 0; side < 2; ++side) {
+        GameObject& card = Node(root, side == 0 ? "WhiteCard" : "BlackCard", {0, side == 0 ? -250.0f : 250.0f, 0},
+            860, 300);
+        if (side == 1)
+            card.RotationZ = 180;
+        Paint(card, PanelCard, style::RoundedRect(860, 300, 44));
+        Label(card, "Title", title, {0, 62, 0}, 800, 100, 76, style::Accent, true);
+        duo::Text& text = Label(card, side == 0 ? "T_WinnerText" : "MirroredText", line, {0, -58, 0}, 800, 80, 52,
+            style::TextPrimary);
+        (side == 0 ? overlay.WhiteText : overlay.BlackText) = &text;
+    }
+    return overlay;
+}
+
+void BuildPromotionPanel(GameObject& canvas)
+{
+    GameObject& holder = Node(canvas, "PawnEvolveTransform", {0, 0, 0}, BoardSize, BoardSize);
+    Paint(holder, style::Dim, nullptr, true);
+    const auto& sprites = style::PieceSprites();
+    static const char* Words[4] = {"Knight", "Bishop", "Rook", "Queen"};
+    for (int color = 0; color < 2; ++color) {
+        // Child 0 is White's half, facing White; child 1 Black's, turned round.
+        GameObject& half = Node(holder, color == 0 ? "WhitePromotion" : "BlackPromotion",
+            {0, color == 0 ? -250.0f : 250.0f, 0}, 940, 340);
+        if (color == 1)
+            half.RotationZ = 180;
+        Paint(half, PanelCard, style::RoundedRect(940, 340, 44));
+        Label(half, "Title", "Promote to", {0, 122, 0}, 600, 60, 40, style::TextMuted, true);
+        for (int k = 0; k < 4; ++k) {
+            std::string name = std::string(Words[k]) + std::to_string(color);
+            GameObject& choice = Node(half, name, {-330.0f + 220.0f * static_cast<float>(k), -34, 0}, 196, 196);
+            Paint(choice, PromotionChoice, style::RoundedRect(196, 196, 32), true);
+            choice.AddComponent<duo::Button>();
+            GameObject& icon = Node(choice, "Icon", {0, 0, 0}, 160, 160);
+            Paint(icon, {1, 1, 1, 1}, sprites[static_cast<size_t>(6 * color + k + 1)]);
+        }
+    }
+}
+
+void BuildSavePanel(GameObject& canvas, GameManager& manager)
+{
+    GameObject& panel = Node(canvas, "SavePanel", {0, 0, 0}, duo::World::CanvasWidth, duo::World::CanvasHeight);
+    Paint(panel, style::Dim, nullptr, true);
+    GameObject& box = Node(panel, "SaveBoard", {0, -120, 0}, 900, 720);
+    Paint(box, PanelCard, style::RoundedRect(900, 720, 48));
+    Label(box, "Title", "Save this game", {0, 272, 0}, 800, 90, 58, style::TextPrimary, true);
+
+    GameObject& field = Node(box, "SaveNameInput", {0, 140, 0}, 780, 116);
+    Paint(field, style::Background, style::RoundedRect(780, 116, 28), true);
+    auto& input = field.AddComponent<duo::InputField>();
+    input.Placeholder = "Name";
+    input.CharacterLimit = 24;
+    duo::Text& shown = Label(field, "Text", "", {0, 0, 0}, 720, 116, 46, style::TextPrimary);
+    shown.Align = duo::TextAlign::Left;
+    input.TextComponent = &shown;
+
+    Label(box, "SlotTitle", "Slot", {-250, 0, 0}, 200, 80, 44, style::TextMuted, true);
+    MakeButton(box, "MinusButton", "-", {-20, 0, 0}, 116, 116, false, &manager, &GameManager::Minus);
+    duo::Text& slot = Label(box, "SlotNumber", "1", {120, 0, 0}, 120, 100, 60, style::TextPrimary, true);
+    MakeButton(box, "PlusButton", "+", {260, 0, 0}, 116, 116, false, &manager, &GameManager::Plus);
+
+    MakeButton(box, "SaveCloseButton", "Cancel", {-200, -220, 0}, 340, 124, false, &manager, &GameManager::CloseSaveBoard);
+    MakeButton(box, "SaveConfirmButton", "Save", {200, -220, 0}, 340, 124, true, &manager, &GameManager::SaveBoardInSlot);
+
+    manager.SavePanel = &panel;
+    manager.SaveBoard = &box;
+    manager.SavedBoardName = &input;
+    manager.T_Text = &slot;
+}
+
+void BuildChessScene(duo::World& world)
+{
+    GameObject& canvas = world.CreateRoot("Canvas");
+    canvas.SetSize(duo::World::CanvasWidth, duo::World::CanvasHeight);
+    Paint(canvas, style::Background);
+
+    BuildMarkers(canvas);
+
+    // The board sits at the canvas's origin, unscaled, so a square's place on
+    // the board is also its place on the canvas.
+    GameObject& board_object = Node(canvas, "Board", {0, 0, 0}, BoardSize, BoardSize);
+    auto& board = board_object.AddComponent<Board>();
+    board_object.AddComponent<BoardSnapshot>();
+    for (int i = 0; i < 64; ++i) {
+        GameObject& square = Node(board_object, "Square" + std::to_string(i), SquarePosition(i), SquareSize, SquareSize);
+        Paint(square, {1, 1, 1, 1}, nullptr, true);
+        square.AddComponent<duo::Button>();
+        square.AddComponent<Square>();
+    }
+
+    board.SelectedIcon = &BuildDestinationTemplate(world);
+    std::array<Piece*, 12> templates {};
+    for (int color = 0; color < 2; ++color)
+        for (int type = 1; type <= 6; ++type)
+            templates[static_cast<size_t>(color * 6 + type - 1)] =
+                &MakePieceTemplate(world, static_cast<PieceColor>(color), static_cast<PieceType>(type));
+    for (Piece* piece : templates)
+        board.PieceTemplates.emplace_back(piece);
+    board.ColorThemes = ThemeColors();
+    board.Turn = 0;
+    board.LastMove1 = canvas.Find("LastMove1");
+    board.LastMove2 = canvas.Find("LastMove2");
+
+    // The initial position.
+    const int back_row[8] = {4, 2, 3, 5, 6, 3, 2, 4};
+    auto place = [&](int square, int color, int type) {
+        world.Instantiate(templates[static_cast<size_t>(color * 6 + type - 1)]->gameObject(),
+            board_object.Child(square));
+    };
+    for (int column = 0; column < 8; ++column) {
+        place(column, 0, back_row[column]);
+        place(8 + column, 0, 1);
+        place(48 + column, 1, 1);
+        place(56 + column, 1, back_row[column]);
+    }
+
+    BuildCoordinates(canvas);
+
+    auto& history = Node(canvas, "MoveHistory", {0, 0, 0}, 0, 0).AddComponent<Move>();
+    auto& manager = Node(canvas, "GameManager", {0, 0, 0}, 0, 0).AddComponent<GameManager>();
+
+    GameObject* white_tray = nullptr;
+    GameObject* black_tray = nullptr;
+    GameObject& white_band = BuildBand(canvas, PieceColor::White, white_tray);
+    GameObject& black_band = BuildBand(canvas, PieceColor::Black, black_tray);
+    float x0 = -1.5f * (ButtonWidth + 20);
+    auto column_x = [&](int k) { return x0 + static_cast<float>(k) * (ButtonWidth + 20); };
+    MakeButton(white_band, "UndoButton", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth, ButtonHeight, true,
+        &history, &Move::ReverseMove);
+    MakeButton(white_band, "SaveButton", "Save", {column_x(1), ButtonRowY, 0}, ButtonWidth, ButtonHeight, false,
+        &manager, &GameManager::OpenSaveBoard);
+    MakeButton(white_band, "RestartButton", "Restart", {column_x(2), ButtonRowY, 0}, ButtonWidth, ButtonHeight,
+        false, &manager, &GameManager::RestartGame);
+    MakeButton(white_band, "ExitButton", "Exit", {column_x(3), ButtonRowY, 0}, ButtonWidth, ButtonHeight, false,
+        &manager, &GameManager::Exit);
+    MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth, ButtonHeight, true,
+        &history, &Move::ReverseMove);
+
+    GameObject& trays_object = Node(canvas, "CapturedPieces", {0, 0, 0}, 0, 0);
+    auto& trays = trays_object.AddComponent<CapturedPieces>();
+    GameObject& icon = world.CreateTemplate("TrayIcon");
+    trays.Temp = &Paint(icon, {1, 1, 1, 1});
+    const auto& sprites = style::PieceSprites();
+    trays.WhitePieces.assign(sprites.begin(), sprites.begin() + 6);
+    trays.BlackPieces.assign(sprites.begin() + 6, sprites.end());
+    trays.WPholder = black_tray;
+    trays.BPholder = white_tray;
+
+    BuildPromotionPanel(canvas);
+
+    Overlay mate = BuildEndScreen(canvas, "EndScreen", "Checkmate", "");
+    auto& mirror = mate.Root->AddComponent<TextMirror>();
+    mirror.Source = mate.WhiteText;
+    mirror.Target = mate.BlackText;
+    Overlay stalemate = BuildEndScreen(canvas, "StaleMateScreen", "Stalemate", "A draw: no legal move");
+    manager.EndScreen = mate.Root;
+    manager.T_WinnerText = mate.WhiteText;
+    manager.StaleMateScreen = stalemate.Root;
+
+    BuildSavePanel(canvas, manager);
+}
+
+// Runner -----------------------------------------------------------------------------------------------
+
+constexpr int SettleFrameLimit = 600;
+
+Board* ActiveBoard(duo::Runner& runner) { return runner.world().FindObjectOfType<Board>(); }
+
+std::string SquareName(int i) { return {static_cast<char>('a' + i % 8), static_cast<char>('1' + i / 8)}; }
+
+int ParseSquare(std::string_view text)
+{
+    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
+        return -1;
+    return (text[1] - '1') * 8 + (text[0] - 'a');
+}
+
+bool PanelShows(Board& board) { return board.PawnEvolveHolder && board.PawnEvolveHolder->ActiveSelf(); }
+
+// Settled as a player sees it: nothing moves, every piece and both kings'
+// watches have started, and a promotion, if any, shows its panel.
+bool RunnerSettled(Board& board)
+{
+    if (board.IsAddingSavedPieces)
+        return false;
+    for (int i = 0; i < board.SquareCount(); ++i) {
+        Piece* p = board.PieceAt(i);
+        if (!p)
+            continue;
+        if (!p->IsBound || !p->IsSetUp || p->IsMoving)
+            return false;
+        if (auto* king = dynamic_cast<King*>(p); king && king->WatchSteps == 0)
+            return false;
+    }
+    return PanelShows(board) || !board.IsPromotionPending();
+}
+
+Board& Settle(duo::Runner& runner)
+{
+    for (int frame = 0;; ++frame) {
+        Board* board = ActiveBoard(runner);
+        if (!board)
+            throw duo::RunnerError("the game scene is not open");
+        if (RunnerSettled(*board))
+            return *board;
+        if (frame == SettleFrameLimit)
+            throw duo::RunnerError("the board did not settle within ten seconds");
+        runner.Frames(1);
+    }
+}
+
+bool Pressable(Piece& piece)
+{
+    auto* image = piece.GetComponent<duo::Image>();
+    return piece.Press && piece.Press->Interactable && image && image->RaycastTarget &&
+        piece.gameObject().ActiveInHierarchy();
+}
+
+void ClearSelection(Board& board)
+{
+    for (int i = 0; i < board.SquareCount(); ++i)
+        if (Piece* p = board.PieceAt(i)) {
+            p->ParkSelectionBackground();
+            p->DeleteAllCurrentSelections();
+            p->DeleteAllListeners();
+            return;
+        }
+}
+
+std::vector<int> MarkedSquares(Board& board)
+{
+    std::vector<int> marked;
+    for (int i = 0; i < board.SquareCount(); ++i)
+        if (GameObject* square = board.Squares[static_cast<size_t>(i)].Get(); square && square->Find("SelectedIcon"))
+            marked.push_back(i);
+    return marked;
+}
+
+// Presses the piece as a player would and reads the squares it marks.
+std::vector<int> PressAndRead(duo::Runner& runner, Board& board, Piece& piece)
+{
+    ClearSelection(board);
+    runner.Press(piece.gameObject());
+    return MarkedSquares(board);
+}
+
+std::vector<std::string> OfferedMoves(duo::Runner& runner)
+{
+    Board& board = Settle(runner);
+    int side = board.Turn % 2;
+    std::vector<Piece*> pieces;
+    for (int i = 0; i < board.SquareCount(); ++i)
+        if (Piece* p = board.PieceAt(i); p && static_cast<int>(p->Color) == side && Pressable(*p))
+            pieces.push_back(p);
+    std::vector<std::string> moves;
+    for (Piece* p : pieces) {
+        int from = p->Position;
+        for (int to : PressAndRead(runner, board, *p))
+            moves.push_back(SquareName(from) + SquareName(to));
+    }
+    ClearSelection(board);
+    std::sort(moves.begin(), moves.end());
+    return moves;
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (auto& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    return text;
+}
+
+void MoveStep(duo::Runner& runner, std::string_view args)
+{
+    auto words = duo::SplitWords(args);
+    std::string text = words.size() == 1 ? words[0] : "";
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+    int from = text.size() >= 4 ? ParseSquare(std::string_view(text).substr(0, 2)) : -1;
+    int to = text.size() >= 4 ? ParseSquare(std::string_view(text).substr(2, 2)) : -1;
+    char promotion = text.size() == 5 ? text[4] : 0;
+    if (from < 0 || to < 0 || text.size() > 5 || (promotion && std::string_view("nbrq").find(promotion) == std::string_view::npos))
+        throw duo::RunnerError("move takes one move in coordinates, such as e2e4 or e7e8q (promotion to n, b, r or q)");
+
+    Board& board = Settle(runner);
+    std::string side = ColorName(static_cast<PieceColor>(board.Turn % 2));
+    if (board.IsGameOver())
+        throw duo::RunnerError("move " + text + ": the game is over");
+    if (PanelShows(board))
+        throw duo::RunnerError("move " + text + ": the promotion panel waits for a choice");
+    Piece* piece = board.PieceAt(from);
+    if (!piece || static_cast<int>(piece->Color) != board.Turn % 2 || !Pressable(*piece))
+        throw duo::RunnerError("move " + text + ": no piece of the side to move (" + side + ") stands on " +
+                               SquareName(from));
+    bool reaches_last_row = piece->Type == PieceType::Pawn && (to / 8 == 7 || to / 8 == 0);
+    if (promotion && !reaches_last_row)
+        throw duo::RunnerError("move " + text + ": only a pawn reaching its last row is promoted");
+
+    std::vector<int> marked = PressAndRead(runner, board, *piece);
+    if (std::find(marked.begin(), marked.end(), to) == marked.end()) {
+        std::vector<std::string> offered;
+        for (int square : marked)
+            offered.push_back(SquareName(from) + SquareName(square));
+        ClearSelection(board);
+        throw duo::RunnerError("move " + text + " is not offered; the piece on " + SquareName(from) +
+                               " is offered: " + (offered.empty() ? "nothing" : Joined(offered)));
+    }
+    runner.Press(*board.Squares[static_cast<size_t>(to)]);
+    Board& after = Settle(runner);
+    if (!promotion)
+        return;
+    if (!PanelShows(after))
+        throw duo::RunnerError("move " + text + ": the promotion panel did not open");
+    static const char* Words[4] = {"Knight", "Bishop", "Rook", "Queen"};
+    std::string word = Words[std::string_view("nbrq").find(promotion)];
+    runner.Press(runner.Resolve(word + std::to_string(static_cast<int>(piece->Color))));
+    Settle(runner);
+}
+
+std::string TrayLetters(CapturedPieces& trays, GameObject* holder, bool white)
+{
+    static const char Letters[7] = "PNBRQK";
+    std::vector<std::string> letters;
+    if (!holder)
+        return "";
+    const auto& pictures = white ? trays.WhitePieces : trays.BlackPieces;
+    for (int i = 0; i < holder->ChildCount(); ++i) {
+        auto* image = holder->Child(i)->GetComponent<duo::Image>();
+        auto found = std::find(pictures.begin(), pictures.end(), image ? image->sprite : nullptr);
+        char letter = found == pictures.end() ? '?' : Letters[found - pictures.begin()];
+        letters.emplace_back(1, white ? letter : static_cast<char>(std::tolower(letter)));
+    }
+    return Joined(letters);
+}
+
+// Lets the kings' watches look at the settled position once more, so that the
+// check markers show what stands on the board now.
+void RefreshWatch(duo::Runner& runner, Board& board)
+{
+    std::vector<std::pair<King*, long>> kings;
+    for (int i = 0; i < board.SquareCount(); ++i)
+        if (auto* king = dynamic_cast<King*>(board.PieceAt(i)))
+            kings.emplace_back(king, king->WatchSteps);
+    for (int frame = 0; frame < SettleFrameLimit; ++frame) {
+        if (std::all_of(kings.begin(), kings.end(), [](auto& k) { return k.first->WatchSteps > k.second; }))
+            return;
+        runner.Frames(1);
+    }
+}
+
+void ChessDump(duo::Runner& runner, std::ostream& out)
+{
+    if (!ActiveBoard(runner))
+        return;
+    Board& board = Settle(runner);
+    RefreshWatch(runner, board);
+    out << "turn " << board.Turn << "\n";
+    out << "side " << ColorName(static_cast<PieceColor>(board.Turn % 2)) << "\n";
+    out << "record " << board.SaveBoard() << "\n";
+    const char* check = "none";
+    if (runner.world().FindByName("Checked0"))
+        check = "White";
+    else if (runner.world().FindByName("Checked1"))
+        check = "Black";
+    out << "check " << check << "\n";
+    std::string moves = Joined(OfferedMoves(runner));
+    out << "moves" << (moves.empty() ? "" : " ") << moves << "\n";
+    if (auto* trays = runner.world().FindObjectOfType<CapturedPieces>()) {
+        std::string white = TrayLetters(*trays, trays->WPholder.Get(), true);
+        std::string black = TrayLetters(*trays, trays->BPholder.Get(), false);
+        out << "trays" << (white.empty() ? "" : " ") << white << " |" << (black.empty() ? "" : " ") << black << "\n";
+    }
+    const char* panel = "none";
+    if (PanelShows(board)) {
+        GameObject* white_half = board.PawnEvolveHolder->Child(0);
+        panel = white_half && white_half->ActiveSelf() ? "White" : "Black";
+    }
+    out << "panel " << panel << "\n";
+    std::string end = "none";
+    if (auto* manager = runner.world().FindObjectOfType<GameManager>()) {
+        if (manager->EndScreen && manager->EndScreen->ActiveSelf())
+            end = manager->T_WinnerText ? manager->T_WinnerText->text : "";
+        else if (manager->StaleMateScreen && manager->StaleMateScreen->ActiveSelf())
+            end = "stalemate";
+    }
+    out << "end " << end << "\n";
+    out << "history " << (board.MoveList ? board.MoveList->Count() : 0) << "\n";
+}
+
+}
+
+void RegisterChessScene(duo::World& world) { world.RegisterScene("Chess", BuildChessScene); }
+
+void AddChessRunnerSteps(duo::Runner& runner)
+{
+    runner.AddStep("move", MoveStep);
+    runner.AddDump(ChessDump);
+}
 
 }

@@ -1,0 +1,83 @@
+// The hub of the game scene: the squares, the turn counter, the piece
+// templates, the colour themes, the last-move markers and the flag that holds
+// every setup back until the position on the board is final.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Assets/Scripts/BoardColors.h"
+#include "Platform/Component.h"
+#include "Platform/GameObject.h"
+#include "Platform/Ref.h"
+#include "Platform/Routine.h"
+
+namespace duochess {
+
+class GameManager;
+class Move;
+class Piece;
+class Square;
+
+// Preference keys shared by the game scene and the menu.
+inline constexpr const char* SelectedColorKey = "SelectedColor";
+inline constexpr const char* LoadedLevelKey = "LoadedLevel";
+inline constexpr const char* SavedGameKeyPrefix = "SavedGame";
+
+class Board : public duo::Component {
+public:
+    DUO_COMPONENT(Board)
+
+    duo::Ref<duo::GameObject> SelectedIcon;
+    std::vector<duo::Ref<duo::GameObject>> Squares;
+    std::vector<duo::Ref<Piece>> PieceTemplates;
+    std::vector<BoardColors> ColorThemes;
+    int SelectedColorTheme = 0;
+    int Turn = 0;
+    duo::Ref<duo::GameObject> PawnEvolveHolder;
+    duo::Ref<duo::GameObject> LastMove1;
+    duo::Ref<duo::GameObject> LastMove2;
+    duo::Ref<duochess::Move> MoveList;
+    bool IsAddingSavedPieces = true;
+
+    void Awake() override;
+
+    // The position text: 64 cells of piece codes, "%", the turn counter.
+    std::string SaveBoard() const;
+    void SetBoardIfLoaded();
+    // Splits a record at every "%"; false when it has fewer than three fields
+    // or its turn is not a non-negative decimal number.
+    static bool SplitString(const std::string& RawData, std::string& board_cells, int& turn, std::string& name);
+    // The piece codes of a cell text; none when a character is neither "-"
+    // nor a digit, a "-" has no digit after it, or a code lies outside -6..6.
+    static std::optional<std::vector<int>> StringToIntList(const std::string& str);
+    void PrepareNewBoard(const std::vector<int>& NBoard);
+
+    // The square component of square `index`, and the piece standing on it.
+    Square* SquareAt(int index) const;
+    Piece* PieceAt(int index) const;
+    int SquareCount() const { return static_cast<int>(Squares.size()); }
+    // The top-level interface object, under which pieces and markers are parked.
+    duo::GameObject* Canvas();
+
+    // True when nothing is moving, every piece on the board is bound and set
+    // up, and no pawn waits on its last row for the promotion choice.
+    bool IsSettled() const;
+    bool IsPromotionPending() const;
+    // Whether the players may act on the board now: select a piece, take a
+    // move back, save. Refused while anything is unsettled or the game is over.
+    bool AcceptsActions();
+    bool IsGameOver();
+
+private:
+    duo::Routine WaitAndClosePawnEvolve();
+    // Why a record cannot be opened, or nothing when it can.
+    std::optional<std::string> CheckRecord(const std::string& record, int& turn, std::vector<int>& cells) const;
+
+    std::vector<duo::Ref<Square>> m_squares;
+    duo::Ref<duo::GameObject> m_canvas;
+    duo::Ref<GameManager> m_manager;
+};
+
+}

@@ -1,0 +1,127 @@
+#include "Assets/Scripts/GameManager.h"
+
+#include "Assets/Scripts/Board.h"
+#include "Platform/Log.h"
+#include "Platform/Prefs.h"
+#include "Platform/World.h"
+
+namespace duochess {
+
+namespace {
+constexpr float SavePanelSeconds = 0.25f;
+}
+
+void GameManager::Awake()
+{
+    ShowSlot();
+    if (SaveBoard)
+        SaveBoard->LocalScale = {0, 0, 0};
+    for (auto* panel : {EndScreen.Get(), StaleMateScreen.Get(), SavePanel.Get()})
+        if (panel)
+            panel->SetActive(false);
+    // "%" separates the fields of a saved record, so a name cannot hold one.
+    if (SavedBoardName)
+        SavedBoardName->Accept = [](char32_t c) { return c != U'%'; };
+}
+
+void GameManager::ShowSlot()
+{
+    if (T_Text)
+        T_Text->text = std::to_string(Slot + 1);
+}
+
+void GameManager::Plus()
+{
+    if (Slot < 9)
+        ++Slot;
+    ShowSlot();
+}
+
+void GameManager::Minus()
+{
+    if (Slot > 0)
+        --Slot;
+    ShowSlot();
+}
+
+void GameManager::EndGameChk(const std::string& WinnerText)
+{
+    if (m_gameOver)
+        return;
+    m_gameOver = true;
+    StartCoroutine(EndRoutine(EndScreen));
+    if (T_WinnerText)
+        T_WinnerText->text = WinnerText;
+}
+
+void GameManager::EndGameStlm()
+{
+    if (m_gameOver)
+        return;
+    m_gameOver = true;
+    StartCoroutine(EndRoutine(StaleMateScreen));
+}
+
+duo::Routine GameManager::EndRoutine(duo::Ref<duo::GameObject> panel)
+{
+    duo::Vibrate();
+    co_await duo::WaitForSecondsRealtime(0.5);
+    duo::Vibrate();
+    co_await duo::WaitForSecondsRealtime(2);
+    if (panel)
+        panel->SetActive(true);
+}
+
+void GameManager::RestartGame() { duo::LoadScene(duo::ActiveSceneName()); }
+
+void GameManager::Exit() { duo::LoadScene("Menu"); }
+
+void GameManager::OpenSaveBoard()
+{
+    // The position waits for the promotion choice before it can be saved.
+    if (auto* board = duo::FindObjectOfType<Board>(); board && board->IsPromotionPending())
+        return;
+    ++m_panelOpenings;
+    if (SavePanel)
+        SavePanel->SetActive(true);
+    if (SaveBoard)
+        duo::TweenLocalScale(*SaveBoard, {1, 1, 1}, SavePanelSeconds, duo::Ease::InQuad);
+}
+
+void GameManager::CloseSaveBoard()
+{
+    if (SaveBoard)
+        duo::TweenLocalScale(*SaveBoard, {0, 0, 0}, SavePanelSeconds, duo::Ease::InQuad);
+    // A panel opened again before this closing ends stays open.
+    int opening = m_panelOpenings;
+    Invoke("FullyCloseSavePanel", SavePanelSeconds, [this, opening] {
+        if (opening == m_panelOpenings)
+            FullyCloseSavePanel();
+    });
+}
+
+void GameManager::FullyCloseSavePanel()
+{
+    if (SavePanel)
+        SavePanel->SetActive(false);
+}
+
+void GameManager::SaveBoardInSlot()
+{
+    std::string name = SavedBoardName ? SavedBoardName->text : "";
+    if (name.empty())
+        return;
+    if (name.find('%') != std::string::npos) {
+        duo::Log::Error("A saved game's name cannot hold \"%\"; nothing was saved.");
+        return;
+    }
+    auto* board = duo::FindObjectOfType<Board>();
+    if (!board || board->IsPromotionPending())
+        return;
+    int slot = Slot < 0 ? 0 : Slot > 9 ? 9 : Slot;
+    std::string record = board->SaveBoard() + "%" + name + "%" + std::to_string(duo::Prefs::GetInt(SelectedColorKey, 0));
+    duo::Prefs::SetString(SavedGameKeyPrefix + std::to_string(slot), record);
+    duo::LoadScene("Menu");
+}
+
+}

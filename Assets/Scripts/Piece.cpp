@@ -1,0 +1,404 @@
+#include "Assets/Scripts/Piece.h"
+
+#include <cstdint>
+
+#include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/BoardSnapshot.h"
+#include "Assets/Scripts/CapturedPieces.h"
+#include "Assets/Scripts/Error.h"
+#include "Assets/Scripts/Pieces/King.h"
+#include "Assets/Scripts/Pieces/Move.h"
+#include "Assets/Scripts/Square.h"
+#include "Platform/Image.h"
+#include "Platform/Log.h"
+#include "Platform/World.h"
+
+namespace duochess {
+
+namespace {
+constexpr float MoveSeconds = 0.25f;
+}
+
+const char* ColorName(PieceColor color) { return color == PieceColor::White ? "White" : "Black"; }
+
+Piece::Piece() { TempBoard.reserve(64); }
+
+int Piece::Value() const
+{
+    switch (Type) {
+    case PieceType::Pawn:
+        return 1;
+    case PieceType::Knight:
+    case PieceType::Bishop:
+        return 3;
+    case PieceType::Rook:
+        return 5;
+    case PieceType::Queen:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+std::string Piece::ToStringList(const std::vector<int>& l)
+{
+    std::string text;
+    for (int v : l)
+        text += std::to_string(v);
+    return text;
+}
+
+duo::Image* Piece::OwnImage() const { return GetComponent<duo::Image>(); }
+
+void Piece::Start() { StartCoroutine(WaitForPiecesToBeSetup2()); }
+
+void Piece::TakeButtonAndBoard()
+{
+    Press = GetComponent<duo::Button>();
+    Board = duo::FindObjectOfType<duochess::Board>();
+}
+
+bool Piece::IsPositionFinal() const { return Board && !Board->IsAddingSavedPieces; }
+
+void Piece::BindToSquare(PieceType type)
+{
+    Type = type;
+    TakeButtonAndBoard();
+    if (duo::GameObject* parent = gameObject().Parent()) {
+        CurrentSquare = parent->GetComponent<Square>();
+        Position = parent->SiblingIndex();
+    }
+    IsBound = true;
+}
+
+duo::Routine Piece::WaitForPiecesToBeSetup2()
+{
+    co_await duo::WaitUntil([this] { return IsPositionFinal(); });
+    SelectedBkgr = duo::FindObject("SelectedBkgr");
+    BoardSnapshot = duo::FindObjectOfType<duochess::BoardSnapshot>();
+    CapturedP = duo::FindObjectOfType<CapturedPieces>();
+    if (Color == PieceColor::White) {
+        Pattern = 1;
+    } else {
+        Pattern = -1;
+        if (Color == PieceColor::Black)
+            gameObject().RotationZ = 180;
+    }
+    if (auto* self = dynamic_cast<duochess::King*>(this)) {
+        PieceKing = self;
+    } else {
+        PieceKing = nullptr;
+        for (duochess::King* king : duo::FindObjectsOfType<duochess::King>())
+            if (king->Color == Color) {
+                PieceKing = king;
+                break;
+            }
+    }
+    if (duo::GameObject* sprite = gameObject().Find("Sprite"))
+        if (auto* image = sprite->GetComponent<duo::Image>()) {
+            image->sprite = Color != PieceColor::White ? B : W;
+            image->SetNativeSize();
+        }
+    IsSetUp = true;
+    if (Board->Turn % 2 == static_cast<int>(Color) % 2)
+        StartCoroutine(IsMyTurn());
+    else
+        StartCoroutine(IsNotMyTurn());
+}
+
+duo::Routine Piece::IsMyTurn()
+{
+    if (auto* image = OwnImage())
+        image->RaycastTarget = true;
+    if (Press)
+        Press->Interactable = true;
+    co_await duo::WaitUntil([this] { return Board && Board->Turn % 2 != static_cast<int>(Color) % 2; });
+    StartCoroutine(IsNotMyTurn());
+}
+
+duo::Routine Piece::IsNotMyTurn()
+{
+    if (Press)
+        Press->Interactable = false;
+    if (auto* image = OwnImage())
+        image->RaycastTarget = false;
+    co_await duo::WaitUntil([this] { return Board && Board->Turn % 2 == static_cast<int>(Color) % 2; });
+    StartCoroutine(IsMyTurn());
+}
+
+bool Piece::MaySelect() const { return Board && Board->AcceptsActions(); }
+
+Piece* Piece::PieceOn(int ind) const { return Board ? Board->PieceAt(ind) : nullptr; }
+
+bool Piece::OwnKingInCheck() const { return PieceKing && PieceKing->IsInCheck(); }
+
+// Selection, markers and movement ----------------------------------------------------------------
+
+void Piece::HighlightSelected()
+{
+    duo::GameObject* background = SelectedBkgr.Get();
+    if (!background || !CurrentSquare)
+        return;
+    background->SetParent(&CurrentSquare->gameObject(), false);
+    background->SetAsFirstSibling();
+    background->LocalPosition = {0, 0, 0};
+}
+
+void Piece::ParkSelectionBackground()
+{
+    duo::GameObject* background = SelectedBkgr.Get();
+    duo::GameObject* canvas = Board ? Board->Canvas() : nullptr;
+    if (!background || !canvas)
+        return;
+    background->SetParent(canvas, false);
+    background->SetAsFirstSibling();
+    background->LocalPosition = {0, 0, 0};
+}
+
+void Piece::DeHighlightSelected()
+{
+    duo::Log::Error("Diselect");
+    ParkSelectionBackground();
+}
+
+void Piece::DeleteAllCurrentSelections()
+{
+    if (!Board)
+        return;
+    for (auto& square : Board->Squares)
+        if (duo::GameObject* object = square.Get())
+            while (duo::GameObject* marker = object->Find("SelectedIcon"))
+                duo::Destroy(marker);
+}
+
+void Piece::DeleteAllListeners()
+{
+    if (!Board)
+        return;
+    for (int i = 0; i < Board->SquareCount(); ++i)
+        if (Square* square = Board->SquareAt(i))
+            if (duo::Button* button = square->OnPress ? square->OnPress.Get() : square->GetComponent<duo::Button>())
+                button->RemoveAllListeners();
+}
+
+void Piece::MarkDestination(Square& square)
+{
+    if (!Board->SelectedIcon)
+        return;
+    duo::GameObject& marker = duo::Instantiate(*Board->SelectedIcon, &square.gameObject());
+    marker.Name = "SelectedIcon";
+    marker.SetAnchoredPosition({0, 0});
+    marker.SetAsLastSibling();
+}
+
+void Piece::PrepareMovableSquares(const std::vector<int>& sqs)
+{
+    DeleteAllListeners();
+    if (!Board)
+        return;
+    for (int element : sqs) {
+        int temp = static_cast<std::uint8_t>(element);
+        if (temp >= NoSquare)
+            continue;
+        Square* square = Board->SquareAt(temp);
+        if (!square) {
+            Error::IndexOutOfBoard();
+            continue;
+        }
+        duo::Button* button = square->OnPress ? square->OnPress.Get() : square->GetComponent<duo::Button>();
+        if (button)
+            button->AddListener([self = duo::Ref<Piece>(this), temp] {
+                if (Piece* piece = self.Get(); piece && piece->MaySelect())
+                    piece->MovePiece(temp, false);
+            });
+        MarkDestination(*square);
+    }
+}
+
+namespace {
+void PlaceMarker(duo::GameObject* marker, duo::GameObject* parent, bool first)
+{
+    if (!marker || !parent)
+        return;
+    marker->SetParent(parent, false);
+    if (first)
+        marker->SetAsFirstSibling();
+    marker->LocalPosition = {0, 0, 0};
+}
+}
+
+void Piece::MovePiece(int ind, bool IsReversed)
+{
+    Square* SqTo = Board ? Board->SquareAt(ind) : nullptr;
+    if (!SqTo) {
+        Error::IndexOutOfBoard();
+        return;
+    }
+    DeHighlightSelected();
+    DeleteAllCurrentSelections();
+    duo::GameObject* canvas = Board->Canvas();
+
+    if (!IsReversed) {
+        PlaceMarker(Board->LastMove1.Get(), CurrentSquare ? &CurrentSquare->gameObject() : nullptr, false);
+        Piece* standing = SqTo->piece.Get();
+        if (standing && standing->Color != Color) {
+            if (Board->MoveList)
+                Board->MoveList->AddMove(Position, this, standing);
+            Capture(standing);
+            duo::Log::Warning("Taken piece, remembering for eventual reverse");
+        } else if (Board->MoveList) {
+            Board->MoveList->AddMove(Position, this, nullptr);
+        }
+    } else {
+        PlaceMarker(Board->LastMove1.Get(), canvas, true);
+    }
+
+    SqTo->piece = this;
+    if (Square* left = CurrentSquare.Get(); left && left != SqTo)
+        left->piece = nullptr;
+    CurrentSquare = SqTo;
+
+    if (!IsReversed)
+        PlaceMarker(Board->LastMove2.Get(), &SqTo->gameObject(), false);
+    else
+        PlaceMarker(Board->LastMove2.Get(), canvas, true);
+
+    // In flight the piece is drawn above the board, then it lands on its square.
+    if (canvas)
+        gameObject().SetParent(canvas, true);
+    duo::Vec3 target = SqTo->gameObject().LocalPosition;
+    target.z = gameObject().LocalPosition.z;
+    duo::TweenLocalMove(gameObject(), target, MoveSeconds, duo::Ease::OutQuad);
+    IsMoving = true;
+    StartCoroutine(WaitAndChangeParent(MoveSeconds, SqTo));
+
+    MoveNumber += IsReversed ? -1 : 1;
+    Board->Turn += IsReversed ? -1 : 1;
+    DeleteAllListeners();
+}
+
+void Piece::Capture(Piece* piece)
+{
+    if (!piece)
+        return;
+    if (CapturedP)
+        CapturedP->AddPieceToHolder(static_cast<int>(piece->Type), static_cast<int>(Color));
+    if (duo::GameObject* canvas = Board ? Board->Canvas() : nullptr) {
+        piece->gameObject().SetParent(canvas, true);
+        piece->gameObject().SetAsFirstSibling();
+    }
+}
+
+duo::Routine Piece::WaitAndChangeParent(float time, duo::Ref<duochess::Square> SqTo)
+{
+    co_await duo::WaitForSeconds(time);
+    if (Square* square = SqTo.Get()) {
+        duo::GameObject& self = gameObject();
+        self.SetParent(&square->gameObject(), true);
+        Position = self.Parent()->SiblingIndex();
+        // Land on the square's centre whatever the frame times were; this also
+        // ends the move's tween, which would otherwise go on in the square's space.
+        duo::Vec3 centre {0, 0, self.LocalPosition.z};
+        self.LocalPosition = centre;
+        duo::TweenLocalMove(self, centre, 0);
+    }
+    IsMoving = false;
+}
+
+// Legality filters ---------------------------------------------------------------------------------
+
+bool Piece::IsCheckIfPieceMoves(int WhereToMove)
+{
+    if (!BoardSnapshot || !PieceKing)
+        return false;
+    TempBoard = BoardSnapshot->SetSnapShot(static_cast<int>(Type) * Pattern, WhereToMove);
+    if (Position >= 0 && Position < static_cast<int>(TempBoard.size()))
+        TempBoard[static_cast<size_t>(Position)] = 0;
+    return BoardSnapshot::IsSquareInCheck(TempBoard, static_cast<int>(Color), PieceKing->Position);
+}
+
+int Piece::IsValidCheckRemover(int ind)
+{
+    if (ind == NoSquare || ind < 0 || ind > 63)
+        return NoSquare;
+    return IsCheckIfPieceMoves(ind) ? NoSquare : ind;
+}
+
+// Line pieces --------------------------------------------------------------------------------------
+
+int Piece::LineMoveTest(int ind, int y, int x, bool king_in_check)
+{
+    if (!Lands(ind, y, x) || PieceOn(ind) || !PinTestPasses(ind, king_in_check))
+        return NoSquare;
+    return ind;
+}
+
+int Piece::LineCaptureTest(int ind, int y, int x, bool king_in_check)
+{
+    if (!Lands(ind, y, x))
+        return NoSquare;
+    Piece* standing = PieceOn(ind);
+    if (!standing || standing->Color == Color || !PinTestPasses(ind, king_in_check))
+        return NoSquare;
+    return ind;
+}
+
+std::vector<int> Piece::LineCandidates(const BoardStep* directions, int count, int& cursor_y, int& cursor_x)
+{
+    bool king_in_check = OwnKingInCheck();
+    std::vector<int> list;
+    auto offer = [&](int s) {
+        if (!king_in_check || IsValidCheckRemover(s) == s)
+            list.push_back(s);
+    };
+    for (int d = 0; d < count; ++d) {
+        BoardStep step = directions[d];
+        cursor_y = PosY();
+        cursor_x = PosX();
+        for (;;) {
+            int s = cursor_x + 8 * cursor_y + step.Index();
+            int y = cursor_y + step.Rows;
+            int x = cursor_x + step.Columns;
+            if (LineMoveTest(s, y, x, king_in_check) == s) {
+                offer(s);
+                cursor_y = y;
+                cursor_x = x;
+                continue;
+            }
+            if (LineCaptureTest(s, y, x, king_in_check) == s)
+                offer(s);
+            break;
+        }
+    }
+    return list;
+}
+
+bool Piece::LineIsChecking(const BoardStep* directions, int count, int sq, bool pin_test_at_ray_end, int& cursor_y,
+    int& cursor_x)
+{
+    bool king_in_check = OwnKingInCheck();
+    for (int d = 0; d < count; ++d) {
+        BoardStep step = directions[d];
+        cursor_y = PosY();
+        cursor_x = PosX();
+        for (;;) {
+            int s = cursor_x + 8 * cursor_y + step.Index();
+            int y = cursor_y + step.Rows;
+            int x = cursor_x + step.Columns;
+            if (LineMoveTest(s, y, x, king_in_check) == s) {
+                if (s == sq)
+                    return true;
+                cursor_y = y;
+                cursor_x = x;
+                continue;
+            }
+            bool attacked = Lands(s, y, x) && (!pin_test_at_ray_end || PinTestPasses(s, king_in_check));
+            if (attacked && s == sq)
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
+}

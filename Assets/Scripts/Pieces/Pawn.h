@@ -1,0 +1,47 @@
+// The pawn: steps forward, double-steps from its home row, captures one square
+// diagonally forward, and turns into another piece on its last row.
+#pragma once
+
+#include <vector>
+
+#include "Assets/Scripts/Piece.h"
+
+namespace duochess {
+
+class Pawn : public Piece {
+public:
+    DUO_COMPONENT(Pawn)
+
+    // The promotion flag: 1 once the panel has been opened for this pawn.
+    int a = 0;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+    bool CanDoubleMove() const;
+    void SelectPiece(Piece* piece);
+    int IsValidMove(int ind);
+    int IsValidCapture(int ind, int SupposedY, int SupposedX);
+    int IsValidAttack(int ind, int SupposedY, int SupposedX);
+    bool IsChecking(int sq);
+    bool CanRemoveCheck();
+    bool HasValidMove();
+    // The candidate array a press hands on: forward step, double step (from
+    // the home row only), capture towards column + 1, towards column - 1.
+    std::vector<int> Candidates();
+
+    void OnPawnReachEndOfBoard();
+    void EvolvePawn(int Position, PieceType Type);
+    // Whether the pawn stands on the last row in its direction.
+    bool IsOnLastRow() const;
+
+private:
+    duo::Routine WaitForPiecesToBeSetup();
+    int StepTest(int ind, bool king_in_check);
+    int CaptureTest(int ind, int y, int x, bool king_in_check);
+    int ForwardStep() const { return PosX() + (PosY() + Pattern) * 8; }
+    int DoubleStep() const { return PosX() + (PosY() + 2 * Pattern) * 8; }
+    duo::GameObject* MoversPanel() const;
+};
+
+}

@@ -1,0 +1,33 @@
+// One of the 64 squares: the piece that stands on it and its own button,
+// which a selection arms while the square is a legal destination.
+#pragma once
+
+#include "Platform/Button.h"
+#include "Platform/Component.h"
+#include "Platform/Ref.h"
+#include "Platform/Routine.h"
+
+namespace duochess {
+
+class Piece;
+
+class Square : public duo::Component {
+public:
+    DUO_COMPONENT(Square)
+
+    duo::Ref<Piece> piece;
+    duo::Ref<duo::Button> OnPress;
+
+    // The square's child index plus one (1 to 64).
+    int Index() const;
+    void MoveSelectedPieceToSquare(Piece* ToMove);
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    duo::Routine WaitForPiecesToBeSetup2();
+    Piece* FirstPieceAmongDescendants() const;
+};
+
+}

@@ -1,0 +1,21 @@
+#include "Assets/Scripts/TurnIndicator.h"
+
+#include "Assets/Scripts/Board.h"
+#include "Platform/World.h"
+
+namespace duochess {
+
+void TurnIndicator::Update()
+{
+    if (!m_board) {
+        m_board = duo::FindObjectOfType<duochess::Board>();
+        if (!m_board)
+            return;
+    }
+    if (!Light)
+        return;
+    bool lit = !m_board->IsAddingSavedPieces && m_board->Turn % 2 == static_cast<int>(Side) && !m_board->IsGameOver();
+    Light->SetActive(lit);
+}
+
+}
