@@ -1,0 +1,99 @@
+// The game scene in a world of its own, with the headless runner and its chess
+// steps, preferences in memory, and time stepped by hand.
+#pragma once
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Assets/Scenes/ChessScene.h"
+#include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/Piece.h"
+#include "Assets/Scripts/Square.h"
+#include "Platform/Log.h"
+#include "Platform/Prefs.h"
+#include "Platform/Runner.h"
+#include "Platform/World.h"
+#include "ReferenceChess.h"
+
+namespace chesstest {
+
+class ChessGame {
+public:
+    // Opens the game scene on `record` ("" for a new game), as a slot's play
+    // button would.
+    explicit ChessGame(const std::string& record = "", int theme = -1)
+        : runner(world, out)
+    {
+        duo::Prefs::Use(&prefs);
+        duo::Log::Clear();
+        if (!record.empty())
+            prefs.SetString("LoadedLevel", record);
+        if (theme >= 0)
+            prefs.SetInt("SelectedColor", theme);
+        duo::World::SetCurrent(&world);
+        duochess::RegisterChessScene(world);
+        duochess::AddChessRunnerSteps(runner);
+        world.LoadSceneNow("Chess");
+        runner.Frames(1);
+    }
+    explicit ChessGame(const reference::Position& position)
+        : ChessGame(position.Record())
+    {
+    }
+    ~ChessGame() { duo::Prefs::Use(nullptr); }
+    ChessGame(const ChessGame&) = delete;
+    ChessGame& operator=(const ChessGame&) = delete;
+
+    void Run(std::string_view script) { runner.RunScript(script); }
+    void Frames(int n) { runner.Frames(n); }
+    void Wait(double seconds) { runner.Wait(seconds); }
+
+    // The dump's lines as key and value.
+    std::map<std::string, std::string> Dump()
+    {
+        out.str("");
+        runner.RunStep("dump");
+        std::map<std::string, std::string> lines;
+        std::istringstream in(out.str());
+        std::string line;
+        while (std::getline(in, line)) {
+            size_t space = line.find(' ');
+            lines[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+        }
+        return lines;
+    }
+    std::vector<std::string> Moves()
+    {
+        std::vector<std::string> words;
+        std::istringstream in(Dump()["moves"]);
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        return words;
+    }
+
+    duochess::Board& board() { return *world.FindObjectOfType<duochess::Board>(); }
+    duochess::Piece* At(std::string_view square) { return board().PieceAt(reference::ParseSquare(square)); }
+    duo::GameObject& SquareObject(std::string_view square)
+    {
+        return *board().Squares[static_cast<size_t>(reference::ParseSquare(square))];
+    }
+    std::string Record() { return board().SaveBoard(); }
+
+    duo::PrefsStore prefs;
+    duo::World world;
+    std::ostringstream out;
+    duo::Runner runner;
+};
+
+inline std::vector<std::string> Words(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::istringstream in {std::string(text)};
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+}
