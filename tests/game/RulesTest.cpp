@@ -56,7 +56,7 @@ const Case Positions[] = {
     {"stalemate", "Kf7 Qg6 kh8", 1},
     {"checkmate", "Kf7 Qg7 kh8", 1},
     {"stalemate behind pawns", "ka8 Pa7 Pb6 Kc7 Nd4", 1},
-    {"only a capture left", "ka8 Pa7 Kc7", 1}
+    {"only a capture left", "ka8 Pa7 Kc7", 1},
     {"pawn promotes by pushing and by taking", "Pb7 ra8 nc8 Ke1 kh1", 0},
     {"queen in the middle", "Qd4 Ka1 kh8 pb6 Pf6 ng1", 0},
 };
