@@ -47,6 +47,20 @@ public:
     ChessGame& operator=(const ChessGame&) = delete;
 
     void Run(std::string_view script) { runner.RunScript(script); }
+    // Plays space-separated moves such as "e2e4 e7e5 e7e8q" through the runner.
+    void Play(std::string_view moves)
+    {
+        std::istringstream in {std::string(moves)};
+        for (std::string move; in >> move;)
+            runner.RunStep("move " + move);
+    }
+    void Press(std::string_view name) { runner.RunStep("press " + std::string(name)); }
+    // Presses an undo button and lets the piece going back land.
+    void Undo(std::string_view button = "UndoButton")
+    {
+        Press(button);
+        Wait(0.3);
+    }
     void Frames(int n) { runner.Frames(n); }
     void Wait(double seconds) { runner.Wait(seconds); }
 
@@ -80,6 +94,19 @@ public:
         return *board().Squares[static_cast<size_t>(reference::ParseSquare(square))];
     }
     std::string Record() { return board().SaveBoard(); }
+    // The squares that carry a destination marker.
+    std::vector<std::string> Marked()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < 64; ++i)
+            if (board().Squares[static_cast<size_t>(i)]->Find("SelectedIcon"))
+                names.push_back(reference::SquareName(i));
+        return names;
+    }
+    duo::GameObject& Object(std::string_view name) { return *world.FindByName(name); }
+    duo::GameObject* Canvas() { return world.FindByName("Canvas"); }
+    // Selects the piece on `square` through its own button, as a press does.
+    void Select(std::string_view square) { At(square)->Press->Press(); }
 
     duo::PrefsStore prefs;
     duo::World world;
