@@ -139,6 +139,27 @@ var DuoWebLibrary = {
       _duo_web_pointer(kind, p[0], p[1]);
     },
 
+    // A phone's keyboard covers the bottom of the screen without resizing
+    // the page: while the input is open the stage slides up just enough to
+    // keep it in sight, and back down once it closes.
+    clearKeyboard: function () {
+      var stage = DuoWeb.canvas.parentElement;
+      var input = DuoWeb.input;
+      var vv = window.visualViewport;
+      var shift = 0;
+      if (vv && DuoWeb.inputShown && document.activeElement === input) {
+        var current = parseFloat(stage.dataset.shift || '0');
+        var r = input.getBoundingClientRect();
+        var visibleBottom = vv.offsetTop + vv.height;
+        var bottom = r.bottom + current;
+        if (bottom + 8 > visibleBottom) shift = Math.min(bottom + 8 - visibleBottom, r.top + current);
+      }
+      if (String(shift) !== (stage.dataset.shift || '0')) {
+        stage.dataset.shift = String(shift);
+        stage.style.transform = shift ? 'translateY(' + -shift + 'px)' : '';
+      }
+    },
+
     onInput: function () {
       if (DuoWeb.composing || DuoWeb.inputField < 0) return;
       var input = DuoWeb.input;
@@ -162,10 +183,13 @@ var DuoWebLibrary = {
         canvas.addEventListener(type, DuoWeb.onPointer, {passive: false});
       });
       canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      var refit = function () { DuoWeb.fit(); _duo_web_invalidate(); };
+      var refit = function () { DuoWeb.fit(); DuoWeb.clearKeyboard(); _duo_web_invalidate(); };
       window.addEventListener('resize', refit);
       window.addEventListener('orientationchange', refit);
-      if (window.visualViewport) window.visualViewport.addEventListener('resize', refit);
+      if (window.visualViewport) {
+        window.visualViewport.addEventListener('resize', function () { DuoWeb.clearKeyboard(); });
+        window.visualViewport.addEventListener('scroll', function () { DuoWeb.clearKeyboard(); });
+      }
 
       var input = DuoWeb.input;
       input.addEventListener('focus', function () {
@@ -173,6 +197,7 @@ var DuoWebLibrary = {
       });
       input.addEventListener('blur', function () {
         if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 0);
+        DuoWeb.clearKeyboard();
       });
       input.addEventListener('compositionstart', function () { DuoWeb.composing = true; });
       input.addEventListener('compositionend', function () { DuoWeb.composing = false; DuoWeb.onInput(); });
