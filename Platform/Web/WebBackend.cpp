@@ -155,6 +155,7 @@ private:
             BuildDrawList(m_world, m_items);
             if (m_dirty || !(m_items == m_drawn)) {
                 Draw();
+                ++m_draws;
                 m_drawn.swap(m_items);
                 m_dirty = false;
             }
@@ -169,12 +170,13 @@ private:
 
 public:
     // The work of the frames so far, for measurements: count, total and
-    // longest, in milliseconds.
+    // longest (in milliseconds), and how many of them were drawn.
     void StepTimes(double* out) const
     {
-        out[0] = m_steps;
+        out[0] = static_cast<double>(m_steps);
         out[1] = m_stepTotal;
         out[2] = m_stepLongest;
+        out[3] = static_cast<double>(m_draws);
     }
 
 private:
@@ -228,6 +230,8 @@ private:
         duo_web_begin(m_app.Background.r, m_app.Background.g, m_app.Background.b);
         for (const DrawItem& item : m_items) {
             const Affine& t = item.Transform;
+            if (OffCanvas(item))
+                continue;
             // While the page's input shows the field, it draws the text and
             // the caret itself.
             if (m_overlay && (item.Kind == DrawKind::Caret ||
@@ -254,6 +258,26 @@ private:
             }
         }
         duo_web_end();
+    }
+
+    // Whether an item lies wholly outside the canvas (a menu page slid
+    // aside, a panel parked off screen): it is not drawn. Labels may spill
+    // out of their rect, so they get a margin.
+    static bool OffCanvas(const DrawItem& item)
+    {
+        float margin = item.Kind == DrawKind::Text ? std::max(item.Width, item.FontSize * 2)
+            : item.Kind == DrawKind::Outline       ? std::abs(item.Offset.x) + std::abs(item.Offset.y)
+                                                   : 0;
+        float hw = item.Width / 2 + margin, hh = item.Height / 2 + margin;
+        float min_x = 1e30f, max_x = -1e30f, min_y = 1e30f, max_y = -1e30f;
+        for (Vec2 corner : {Vec2 {-hw, -hh}, Vec2 {hw, -hh}, Vec2 {hw, hh}, Vec2 {-hw, hh}}) {
+            Vec2 p = item.Transform.Apply(corner);
+            min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+            min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+        }
+        constexpr float Edge = 2;
+        return max_x < -World::CanvasWidth / 2 - Edge || min_x > World::CanvasWidth / 2 + Edge ||
+            max_y < -World::CanvasHeight / 2 - Edge || min_y > World::CanvasHeight / 2 + Edge;
     }
 
     // An image, or (for an outline) its silhouette in one colour, shifted
@@ -310,6 +334,7 @@ private:
     double m_budget = 0;
     double m_sinceStep = 0;
     long m_steps = 0;
+    long m_draws = 0;
     double m_stepTotal = 0;
     double m_stepLongest = 0;
 

@@ -35,11 +35,12 @@ try {
     await page.waitForTimeout(1000);
     work.push(await page.evaluate(() => {
       const m = window.duo;
-      const out = m._malloc(24);
+      const out = m._malloc(32);
       m._duo_web_test_step_times(out);
-      const [count, total, longest] = [m.HEAPF64[out >> 3], m.HEAPF64[(out >> 3) + 1], m.HEAPF64[(out >> 3) + 2]];
+      const f = out >> 3;
+      const [count, total, longest, drawn] = [m.HEAPF64[f], m.HEAPF64[f + 1], m.HEAPF64[f + 2], m.HEAPF64[f + 3]];
       m._free(out);
-      return {count, total, longest};
+      return {count, total, longest, drawn};
     }));
     sizes = result.files;
     await context.close();
@@ -64,4 +65,5 @@ const frames = work.reduce((sum, w) => sum + w.count, 0);
 const mean = work.reduce((sum, w) => sum + w.total, 0) / frames;
 // The first frame builds the scene; the longest of the others is the one to watch.
 console.log(`  frame work (update, draw list, drawing): mean ${mean.toFixed(2)} ms over ${frames} frames,` +
-  ` longest ${Math.max(...work.map((w) => w.longest)).toFixed(1)} ms (the first, which builds the scene, included)`);
+  ` longest ${Math.max(...work.map((w) => w.longest)).toFixed(1)} ms (the first, which builds the scene, included);` +
+  ` ${work.reduce((sum, w) => sum + w.drawn, 0)} of them drawn`);
