@@ -24,7 +24,7 @@ while [ $# -gt 0 ]; do
     --port=*) port=${1#--port=} ;;
     --lan) host=0.0.0.0 ;;
     -h | --help)
-      sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     *)

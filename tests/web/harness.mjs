@@ -35,6 +35,8 @@ export async function serve(site) {
     child.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
   const exited = new Promise((resolve) => child.on('exit', resolve));
+  // The server never outlives the tests, even when they stop on an error.
+  process.on('exit', () => child.kill('SIGTERM'));
   return {url, stop: () => { child.kill('SIGTERM'); return exited; }};
 }
 
