@@ -127,6 +127,16 @@ public:
         m_dirty = true;
     }
 
+    // The work of the frames so far, for measurements: count, total and
+    // longest (in milliseconds), and how many of them were drawn.
+    void StepTimes(double* out) const
+    {
+        out[0] = static_cast<double>(m_steps);
+        out[1] = m_stepTotal;
+        out[2] = m_stepLongest;
+        out[3] = static_cast<double>(m_draws);
+    }
+
 private:
     void OnAnimationFrame(double now)
     {
@@ -168,26 +178,17 @@ private:
         m_stepLongest = std::max(m_stepLongest, spent);
     }
 
-public:
-    // The work of the frames so far, for measurements: count, total and
-    // longest (in milliseconds), and how many of them were drawn.
-    void StepTimes(double* out) const
-    {
-        out[0] = static_cast<double>(m_steps);
-        out[1] = m_stepTotal;
-        out[2] = m_stepLongest;
-        out[3] = static_cast<double>(m_draws);
-    }
-
-private:
-
     // The field the page's text input serves: the focused one, or else one
     // that is shown and not covered, so a tap on it reaches the real input
     // and the phone's keyboard opens.
     InputField* FieldToServe()
     {
-        if (InputField* focused = m_world.FocusedField())
-            return focused;
+        if (InputField* focused = m_world.FocusedField()) {
+            if (focused->gameObject().ActiveInHierarchy())
+                return focused;
+            // A field that was hidden while open can no longer be typed in.
+            focused->Blur();
+        }
         for (InputField* field : m_world.FindObjectsOfType<InputField>()) {
             GameObject& object = field->gameObject();
             Vec2 centre = object.LocalToWorld().Apply({0, 0});

@@ -76,6 +76,27 @@ describe('pointer', () => {
     assert.deepEqual(problems, []);
     await context.close();
   });
+
+  test('a second finger neither presses nor disturbs the first', async () => {
+    const {context, page, problems} = await fresh();
+    const button = await centre(page, 'TapButton');
+    const other = await centre(page, 'BuzzButton');
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+    const first = {x: button.x, y: button.y, id: 1};
+    const second = {x: other.x, y: other.y, id: 2};
+    await touch('touchStart', [first]);
+    await touch('touchStart', [first, second]);
+    await page.waitForTimeout(50);
+    await touch('touchEnd', [first]);
+    await page.waitForTimeout(50);
+    await touch('touchEnd', []);
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => localStorage.getItem('duochess.Taps')), '1');
+    assert.deepEqual(await page.evaluate(() => window.duoVibrations), []);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
 });
 
 describe('input field', () => {
