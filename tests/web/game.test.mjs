@@ -110,6 +110,22 @@ describe('game', () => {
     await context.close();
   });
 
+  test('the undo button takes the move back', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh();
+    await newGame(page);
+    await move(page, 12, 28);
+    await tap(page, 'UndoButton');
+    const [e2, e4] = [await centre(page, 'Board/Square12'), await centre(page, 'Board/Square28')];
+    await waitFor(async () => pieceAt(await lastFrame(page), e2).includes('WhitePawn'), {what: 'the pawn back on e2'});
+    await page.waitForTimeout(200);
+    assert.deepEqual(pieceAt(await lastFrame(page), e4), []);
+    // White is to move again: the pawn can be moved once more.
+    await move(page, 12, 28);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test("Black's pieces are drawn turned round, White's upright", async (t) => {
     if (!needs(t, 'Menu', 'Chess')) return;
     const {context, page} = await fresh();
@@ -211,6 +227,48 @@ describe('settings', () => {
     await page.waitForFunction(() => window.duoLastFrame !== undefined);
     await newGame(page);
     assert.notEqual(await squareColour(page), standard);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
+describe('robustness', () => {
+  test('a few hundred random taps and drags anywhere leave the game running with no errors', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh();
+    // A fixed seed, so a failure can be replayed.
+    let seed = 20261223;
+    const random = () => ((seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('game').getBoundingClientRect();
+      return {left: r.left, top: r.top, width: r.width, height: r.height};
+    });
+    const point = () => ({x: box.left + random() * box.width, y: box.top + random() * box.height});
+    const steps = async () => page.evaluate(() => {
+      const m = window.duo;
+      const out = m._malloc(32);
+      m._duo_web_test_step_times(out);
+      const count = m.HEAPF64[out >> 3];
+      m._free(out);
+      return count;
+    });
+    for (let i = 0; i < 300; i++) {
+      const p = point();
+      if (random() < 0.8) {
+        await page.touchscreen.tap(p.x, p.y);
+      } else {
+        const q = point();
+        await page.mouse.move(p.x, p.y);
+        await page.mouse.down();
+        await page.mouse.move(q.x, q.y, {steps: 4});
+        await page.mouse.up();
+      }
+      if (i % 50 === 49) await page.waitForTimeout(300);
+    }
+    // Frames still run.
+    const before = await steps();
+    await page.waitForTimeout(300);
+    assert.ok((await steps()) > before);
     assert.deepEqual(problems, []);
     await context.close();
   });
