@@ -4,6 +4,11 @@
 (function () {
   'use strict';
 
+  // Marks for measuring the start: the script, the program, the fonts.
+  function mark(name) {
+    if (window.performance && performance.mark) performance.mark(name);
+  }
+  mark('duo-script');
   var wasm = fetch('duochess.wasm', {credentials: 'same-origin'});
 
   function face(file, weight) {
@@ -11,7 +16,9 @@
     var font = new FontFace('DuoSans', 'url(fonts/' + file + ') format("woff2")', {weight: weight});
     return font.load().then(function (loaded) { document.fonts.add(loaded); });
   }
-  var fonts = Promise.all([face('DuoSans.woff2', 'normal'), face('DuoSans-Bold.woff2', 'bold')]).catch(function (error) {
+  var fonts = Promise.all([face('DuoSans.woff2', 'normal'), face('DuoSans-Bold.woff2', 'bold')]).then(function () {
+    mark('duo-fonts');
+  }, function (error) {
     console.warn('The game font could not be loaded; using the system font.', error);
   });
 
@@ -43,7 +50,7 @@
     } else {
       ready = wasm.then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.instantiate(b, imports); });
     }
-    ready.then(function (result) { receive(result.instance); }, function (error) {
+    ready.then(function (result) { mark('duo-program'); receive(result.instance); }, function (error) {
       console.error('The game could not be loaded.', error);
       fail('Duo Chess could not be loaded. Reload the page to try again.');
     });
@@ -59,6 +66,7 @@
     Promise.all([program, fonts]).then(function (results) {
       var module = results[0];
       window.duo = module;
+      mark('duo-start');
       module._duo_start();
       if ('serviceWorker' in navigator && window.isSecureContext) {
         navigator.serviceWorker.register('sw.js').catch(function (error) {

@@ -2,7 +2,11 @@
 // server sends it, gzip where it compresses) and the time from navigation to
 // the first drawn frame, in headless chromium with an empty cache each time.
 //
-//   node measure.mjs [--runs N] [--site DIR]
+//   node measure.mjs [--runs N] [--site DIR] [--json FILE]
+//
+// --json writes the two figures (download in KB, median first frame in ms)
+// as benchmark results for ./bench.
+import fs from 'node:fs';
 import path from 'node:path';
 import {launch, Phone, repo, serve} from './harness.mjs';
 
@@ -67,3 +71,11 @@ const mean = work.reduce((sum, w) => sum + w.total, 0) / frames;
 console.log(`  frame work (update, draw list, drawing): mean ${mean.toFixed(2)} ms over ${frames} frames,` +
   ` longest ${Math.max(...work.map((w) => w.longest)).toFixed(1)} ms (the first, which builds the scene, included);` +
   ` ${work.reduce((sum, w) => sum + w.drawn, 0)} of them drawn`);
+
+const json = option('--json', '');
+if (json) {
+  const figure = (name, value, unit) => ({name, run_name: name, run_type: 'iteration', iterations: runs,
+    real_time: value, cpu_time: value, time_unit: 'ms', value, unit});
+  fs.writeFileSync(json, JSON.stringify({benchmarks: [figure('WebDownload', total / 1024, 'KB'),
+    figure('WebFirstFrame', median, 'ms')]}, null, 1) + '\n');
+}
