@@ -22,6 +22,7 @@ const server = await serve(site);
 const browser = await launch();
 const times = [];
 const work = [];
+const paints = [];
 let sizes;
 try {
   for (let run = 0; run < runs; run++) {
@@ -32,9 +33,13 @@ try {
     const result = await page.evaluate(() => {
       const files = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')]
         .map((e) => ({name: new URL(e.name).pathname.replace(/^\/$/, '/index.html'), wire: e.encodedBodySize, body: e.decodedBodySize}));
-      return {first: performance.getEntriesByName('duo-first-frame')[0].startTime, files};
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      return {first: performance.getEntriesByName('duo-first-frame')[0].startTime, paint: paint ? paint.startTime : NaN, files};
     });
     times.push(result.first);
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, {timeout: 5000})
+      .catch(() => {});
+    paints.push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN));
     // Then a second of frames with nothing touched: the work each one takes.
     await page.waitForTimeout(1000);
     work.push(await page.evaluate(() => {
@@ -65,6 +70,8 @@ for (const f of counted) console.log(`  ${f.name.padEnd(28)} ${kb(f.wire).padSta
 console.log(`  download: ${kb(total)} in ${counted.length} files (goal under 300 KB);` +
   ` first frame: median ${median.toFixed(0)} ms, fastest ${times[0].toFixed(0)} ms, slowest` +
   ` ${times[times.length - 1].toFixed(0)} ms over ${times.length} loads (goal under 150 ms)`);
+paints.sort((a, b) => a - b);
+console.log(`  the browser's first contentful paint (the frame on screen): median ${paints[Math.floor(paints.length / 2)].toFixed(0)} ms`);
 const frames = work.reduce((sum, w) => sum + w.count, 0);
 const mean = work.reduce((sum, w) => sum + w.total, 0) / frames;
 // The first frame builds the scene; the longest of the others is the one to watch.
