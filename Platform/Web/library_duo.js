@@ -21,7 +21,6 @@ var DuoWebLibrary = {
     input: null,
     scale: 1,            // device pixels per canvas unit
     cssScale: 1,         // CSS pixels per canvas unit
-    rect: null,          // the canvas's CSS box
     font: '',
     family: 'DuoSans, "DejaVu Sans", sans-serif',
     pointerId: null,
@@ -43,8 +42,10 @@ var DuoWebLibrary = {
     fit: function () {
       var canvas = DuoWeb.canvas;
       var stage = canvas.parentElement;
-      var box = stage.getBoundingClientRect();
-      var cssScale = Math.min(box.width / 1080, box.height / 1920);
+      var style = getComputedStyle(stage);
+      var width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      var height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+      var cssScale = Math.min(width / 1080, height / 1920);
       if (!(cssScale > 0)) cssScale = 1 / 4;
       var dpr = window.devicePixelRatio || 1;
       // Whole device pixels, so the image is never resampled.

@@ -160,18 +160,29 @@ describe('preferences', () => {
     });
   }
 
-  test('a browser that refuses storage leaves the game running on memory', async () => {
-    const session = await phone(browser, {
-      init: () => {
-        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
-      },
+  const refusals = {
+    'full storage': () => {
+      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    },
+    'storage turned off': () => {
+      Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('denied', 'SecurityError'); }});
+    },
+  };
+  for (const [name, init] of Object.entries(refusals)) {
+    test(`${name} leaves the game running on memory, with a warning`, async () => {
+      const session = await phone(browser, {init});
+      const warnings = [];
+      session.page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+      await open(session.page, server.url);
+      await tap(session.page, 'TapButton');
+      await waitFor(async () => texts(await lastFrame(session.page)).includes('Taps: 1'), {what: 'the count'});
+      await tap(session.page, 'TapButton');
+      await waitFor(async () => texts(await lastFrame(session.page)).includes('Taps: 2'), {what: 'the count'});
+      assert.ok(warnings.some((w) => /visit only/.test(w)), warnings.join('\n'));
+      assert.deepEqual(session.problems, []);
+      await session.context.close();
     });
-    await open(session.page, server.url);
-    await tap(session.page, 'TapButton');
-    await waitFor(async () => texts(await lastFrame(session.page)).includes('Taps: 1'), {what: 'the count'});
-    assert.deepEqual(session.problems, []);
-    await session.context.close();
-  });
+  }
 });
 
 describe('vibration', () => {
