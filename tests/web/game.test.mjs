@@ -273,3 +273,44 @@ describe('robustness', () => {
     await context.close();
   });
 });
+
+describe('font', () => {
+  test('every character the game shows is in the subset font', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page} = await fresh();
+    const shown = new Set();
+    const collect = async () => {
+      for (const item of await lastFrame(page)) if (item.kind === 'text') for (const c of item.name) shown.add(c);
+    };
+    await collect();
+    await tap(page, 'SettingsButton');
+    await page.waitForTimeout(600);
+    await collect();
+    await page.reload();
+    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await tap(page, 'Page2Button');
+    await page.waitForTimeout(600);
+    await collect();
+    await tap(page, 'Page1Button');
+    await page.waitForTimeout(600);
+    await newGame(page);
+    await collect();
+    await tap(page, 'SaveButton');
+    await page.waitForTimeout(600);
+    await collect();
+    // A character the font lacks is drawn from a fallback font, so its width
+    // then depends on which fallback is named (unless both fallbacks give it
+    // the same width, as full-width scripts may).
+    const missing = await page.evaluate((chars) => {
+      const ctx = document.createElement('canvas').getContext('2d');
+      const width = (c, fallback) => {
+        ctx.font = `40px DuoSans, ${fallback}`;
+        return ctx.measureText(c).width;
+      };
+      return chars.filter((c) => c.trim() && width(c, 'monospace') !== width(c, 'serif'));
+    }, [...shown]);
+    assert.ok(shown.size > 30, `only ${shown.size} characters were seen`);
+    assert.deepEqual(missing, []);
+    await context.close();
+  });
+});
