@@ -52,7 +52,7 @@ using duo::GameObject;
 
 constexpr float SquareSize = 135;
 constexpr float BoardSize = 8 * SquareSize;
-constexpr float PieceSize = 118;
+constexpr float PieceSize = 112;
 constexpr float BandCentre = 750;      // distance of each band's centre from the canvas centre
 constexpr float BandHeight = 420;
 constexpr float TrayY = 140;           // in band space, y towards the board
@@ -63,7 +63,7 @@ constexpr float ButtonHeight = 124;
 constexpr float ButtonRadius = 30;
 
 constexpr Color Clear {1, 1, 1, 0};
-constexpr Color SelectedTint {0.98f, 0.84f, 0.38f, 0.55f};
+constexpr Color SelectedTint {0.36f, 0.72f, 0.52f, 0.62f};
 constexpr Color LastMoveTint {1.0f, 0.93f, 0.45f, 0.34f};
 constexpr Color MarkerTint {0.08f, 0.10f, 0.12f, 0.26f};
 constexpr Color CheckGlowOuter {0.93f, 0.16f, 0.12f, 0.30f};
@@ -71,6 +71,7 @@ constexpr Color CheckGlowInner {0.96f, 0.20f, 0.14f, 0.55f};
 constexpr Color TrayTint {1, 1, 1, 0.05f};
 constexpr Color PanelCard {0.196f, 0.216f, 0.259f, 0.98f};
 constexpr Color PromotionChoice {0.93f, 0.91f, 0.86f, 1};
+constexpr Color ButtonOnCard {0.27f, 0.29f, 0.345f, 1};
 
 duo::Vec3 SquarePosition(int i)
 {
@@ -107,12 +108,15 @@ duo::Text& Label(GameObject& parent, std::string name, std::string text, duo::Ve
 }
 
 // A rounded button with a label; `action` is bound in the scene.
+enum class Look { Primary, Secondary, OnCard };
+
 template<class T>
 GameObject& MakeButton(GameObject& parent, std::string name, std::string text, duo::Vec3 position, float width,
-    float height, bool primary, T* target, void (T::*action)())
+    float height, Look look, T* target, void (T::*action)())
 {
+    bool primary = look == Look::Primary;
     GameObject& object = Node(parent, std::move(name), position, width, height);
-    Paint(object, primary ? duochess::style::Accent : duochess::style::SurfaceRaised,
+    Paint(object, primary ? duochess::style::Accent : look == Look::OnCard ? ButtonOnCard : duochess::style::SurfaceRaised,
         duochess::style::RoundedRect(width, height, ButtonRadius), true);
     auto& button = object.AddComponent<duo::Button>();
     if (target)
@@ -218,17 +222,18 @@ void BuildCoordinates(GameObject& canvas)
         c.a = 0.9f;
         return c;
     };
+    // Each side's files sit in the lower left corner of its first row and its
+    // ranks in the upper left corner of its left column, as that side looks
+    // at them, so the two sets never share a corner.
     for (int i = 0; i < 8; ++i) {
         std::string file(1, static_cast<char>('a' + i));
         std::string rank(1, static_cast<char>('1' + i));
         duo::Vec3 bottom = SquarePosition(i);
-        Label(labels, "File" + file, file, {bottom.x + 52, bottom.y - 50, 0}, 30, 32, 24, ink(i), true);
+        Label(labels, "File" + file, file, {bottom.x - 52, bottom.y - 50, 0}, 30, 32, 24, ink(i), true);
         duo::Vec3 left = SquarePosition(8 * i);
         Label(labels, "Rank" + rank, rank, {left.x - 52, left.y + 48, 0}, 30, 32, 24, ink(8 * i), true);
-        // Black reads them from the other end: its files along row 7, its
-        // ranks along column h.
         duo::Vec3 top = SquarePosition(56 + i);
-        Label(labels, "BlackFile" + file, file, {top.x - 52, top.y + 50, 0}, 30, 32, 24, ink(56 + i), true)
+        Label(labels, "BlackFile" + file, file, {top.x + 52, top.y + 50, 0}, 30, 32, 24, ink(56 + i), true)
             .gameObject()
             .RotationZ = 180;
         duo::Vec3 right = SquarePosition(8 * i + 7);
@@ -250,10 +255,17 @@ GameObject& BuildBand(GameObject& canvas, PieceColor side, GameObject*& tray)
     tray = &Node(band, black ? "WPholder" : "BPholder", {0, TrayY, 0}, 980, 60);
     tray->AddComponent<TrayLayout>().Spacing = 50;
 
-    // "Your move" lights up in the band of the player to move.
-    GameObject& light = Node(band, "TurnLight", {0, TurnPillY, 0}, 300, 64);
-    Paint(light, style::Accent, style::RoundedRect(300, 64, 32));
-    Label(light, "Label", "Your move", {0, 0, 0}, 300, 64, 34, style::AccentText, true);
+    // The player's name on the left, and "Your move" on the right while it is
+    // that player's turn.
+    const auto& sprites = style::PieceSprites();
+    GameObject& badge = Node(band, "PlayerBadge", {-420, TurnPillY, 0}, 64, 64);
+    Paint(badge, {1, 1, 1, 1}, sprites[black ? 11u : 5u]);
+    duo::Text& name = Label(band, "PlayerName", ColorName(side), {-250, TurnPillY, 0}, 260, 64, 40, style::TextPrimary, true);
+    name.Align = duo::TextAlign::Left;
+    GameObject& light = Node(band, "TurnLight", {350, TurnPillY, 0}, 280, 64);
+    Paint(light, style::Accent, style::RoundedRect(280, 64, 32));
+    Label(light, "Label", "Your move", {0, 0, 0}, 280, 64, 34, style::AccentText, true);
+    light.SetActive(false);
     auto& indicator = band.AddComponent<TurnIndicator>();
     indicator.Side = side;
     indicator.Light = &light;
@@ -329,12 +341,12 @@ void BuildSavePanel(GameObject& canvas, GameManager& manager)
     input.TextComponent = &shown;
 
     Label(box, "SlotTitle", "Slot", {-250, 0, 0}, 200, 80, 44, style::TextMuted, true);
-    MakeButton(box, "MinusButton", "-", {-20, 0, 0}, 116, 116, false, &manager, &GameManager::Minus);
+    MakeButton(box, "MinusButton", "\u2212", {-20, 0, 0}, 116, 116, Look::OnCard, &manager, &GameManager::Minus);
     duo::Text& slot = Label(box, "SlotNumber", "1", {120, 0, 0}, 120, 100, 60, style::TextPrimary, true);
-    MakeButton(box, "PlusButton", "+", {260, 0, 0}, 116, 116, false, &manager, &GameManager::Plus);
+    MakeButton(box, "PlusButton", "+", {260, 0, 0}, 116, 116, Look::OnCard, &manager, &GameManager::Plus);
 
-    MakeButton(box, "SaveCloseButton", "Cancel", {-200, -220, 0}, 340, 124, false, &manager, &GameManager::CloseSaveBoard);
-    MakeButton(box, "SaveConfirmButton", "Save", {200, -220, 0}, 340, 124, true, &manager, &GameManager::SaveBoardInSlot);
+    MakeButton(box, "SaveCloseButton", "Cancel", {-200, -220, 0}, 340, 124, Look::OnCard, &manager, &GameManager::CloseSaveBoard);
+    MakeButton(box, "SaveConfirmButton", "Save", {200, -220, 0}, 340, 124, Look::Primary, &manager, &GameManager::SaveBoardInSlot);
 
     manager.SavePanel = &panel;
     manager.SaveBoard = &box;
@@ -399,15 +411,15 @@ void BuildChessScene(duo::World& world)
     GameObject& black_band = BuildBand(canvas, PieceColor::Black, black_tray);
     float x0 = -1.5f * (ButtonWidth + 20);
     auto column_x = [&](int k) { return x0 + static_cast<float>(k) * (ButtonWidth + 20); };
-    MakeButton(white_band, "UndoButton", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth, ButtonHeight, true,
+    MakeButton(white_band, "UndoButton", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Primary,
         &history, &Move::ReverseMove);
-    MakeButton(white_band, "SaveButton", "Save", {column_x(1), ButtonRowY, 0}, ButtonWidth, ButtonHeight, false,
+    MakeButton(white_band, "SaveButton", "Save", {column_x(1), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Secondary,
         &manager, &GameManager::OpenSaveBoard);
     MakeButton(white_band, "RestartButton", "Restart", {column_x(2), ButtonRowY, 0}, ButtonWidth, ButtonHeight,
-        false, &manager, &GameManager::RestartGame);
-    MakeButton(white_band, "ExitButton", "Exit", {column_x(3), ButtonRowY, 0}, ButtonWidth, ButtonHeight, false,
+        Look::Secondary, &manager, &GameManager::RestartGame);
+    MakeButton(white_band, "ExitButton", "Exit", {column_x(3), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Secondary,
         &manager, &GameManager::Exit);
-    MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth, ButtonHeight, true,
+    MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Primary,
         &history, &Move::ReverseMove);
 
     GameObject& trays_object = Node(canvas, "CapturedPieces", {0, 0, 0}, 0, 0);

@@ -14,7 +14,9 @@ void TurnIndicator::Update()
     }
     if (!Light)
         return;
-    bool lit = !m_board->IsAddingSavedPieces && m_board->Turn % 2 == static_cast<int>(Side) && !m_board->IsGameOver();
+    // While a promotion waits for its choice the player who moved is still busy.
+    bool lit = !m_board->IsAddingSavedPieces && m_board->Turn % 2 == static_cast<int>(Side) &&
+        !m_board->IsPromotionPending() && !m_board->IsGameOver();
     Light->SetActive(lit);
 }
 
