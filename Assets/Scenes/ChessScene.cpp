@@ -495,11 +495,16 @@ Board& Settle(duo::Runner& runner)
     }
 }
 
+// A piece a player can press: enabled by its turn gate, and the topmost press
+// target at its centre (no panel or screen lies over it).
 bool Pressable(Piece& piece)
 {
     auto* image = piece.GetComponent<duo::Image>();
-    return piece.Press && piece.Press->Interactable && image && image->RaycastTarget &&
-        piece.gameObject().ActiveInHierarchy();
+    if (!piece.Press || !piece.Press->Interactable || !image || !image->RaycastTarget ||
+        !piece.gameObject().ActiveInHierarchy())
+        return false;
+    duo::World* world = piece.gameObject().OwnerWorld();
+    return world && world->Raycast(duo::Runner::CentreOf(piece.gameObject())) == &piece.gameObject();
 }
 
 void ClearSelection(Board& board)
@@ -575,9 +580,11 @@ void MoveStep(duo::Runner& runner, std::string_view args)
     if (PanelShows(board))
         throw duo::RunnerError("move " + text + ": the promotion panel waits for a choice");
     Piece* piece = board.PieceAt(from);
-    if (!piece || static_cast<int>(piece->Color) != board.Turn % 2 || !Pressable(*piece))
+    if (!piece || static_cast<int>(piece->Color) != board.Turn % 2)
         throw duo::RunnerError("move " + text + ": no piece of the side to move (" + side + ") stands on " +
                                SquareName(from));
+    if (!Pressable(*piece))
+        throw duo::RunnerError("move " + text + ": the piece on " + SquareName(from) + " cannot be pressed now");
     bool reaches_last_row = piece->Type == PieceType::Pawn && (to / 8 == 7 || to / 8 == 0);
     if (promotion && !reaches_last_row)
         throw duo::RunnerError("move " + text + ": only a pawn reaching its last row is promoted");

@@ -1,0 +1,100 @@
+// The duochess executable: scripted moves, records, a saved slot in the
+// preferences file, and the exit code of a move that is not offered.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "ReferenceChess.h"
+
+namespace {
+
+struct Result {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+Result RunDuochess(const std::vector<std::string>& args)
+{
+    auto dir = std::filesystem::temp_directory_path() / ("duochess-e2e-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto err_path = dir / "stderr.txt";
+    std::string command = Quoted(DUOCHESS_EXECUTABLE);
+    for (auto& arg : args)
+        command += " " + Quoted(arg);
+    command += " 2>" + Quoted(err_path.string());
+    Result result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.Out.append(buffer, n);
+    int status = ::pclose(pipe);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(err_path);
+    result.Err.assign(std::istreambuf_iterator<char>(err), {});
+    std::filesystem::remove_all(dir);
+    return result;
+}
+
+std::string Line(const std::string& out, const std::string& key)
+{
+    size_t at = out.find("\n" + key + " ");
+    if (at == std::string::npos)
+        return "";
+    size_t start = at + key.size() + 2;
+    return out.substr(start, out.find('\n', start) - start);
+}
+
+}
+
+TEST(CommandLine, AMoveThatIsNotOfferedEndsTheRunWithCodeTwo)
+{
+    Result result = RunDuochess({"--headless", "--script", "scene Chess; move e2e4; move e7e5; move e4e5"});
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_NE(result.Err.find("e4e5 is not offered"), std::string::npos) << result.Err;
+    Result nonsense = RunDuochess({"--headless", "--script", "scene Chess; move e9e4"});
+    EXPECT_EQ(nonsense.ExitCode, 2);
+}
+
+TEST(CommandLine, ARecordOpensAndAGameIsSavedIntoSlotFour)
+{
+    auto prefs = std::filesystem::temp_directory_path() / ("duochess-e2e-prefs-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(prefs);
+    auto position = reference::Position::FromPieces("Ke1 Ra1 Rh1 ke8 pa7", 5);
+    Result result = RunDuochess({"--headless", "--prefs", prefs.string(), "--record", position.Record("From the menu"),
+        "--script",
+        "dump; move a7a6; move e1c1; press SaveButton; wait 0.3; press SaveNameInput; type Endgame; "
+        "press PlusButton; press PlusButton; press PlusButton; press SaveConfirmButton; frames 2"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(Line(result.Out, "record"), position.Text());
+    EXPECT_EQ(Line(result.Out, "side"), "Black");
+    std::ifstream file(prefs);
+    ASSERT_TRUE(file) << "no preferences file was written";
+    auto json = nlohmann::json::parse(file);
+    std::string saved = json.dump();
+    auto after = reference::Position::FromPieces("Kc1 Rd1 Rh1 ke8 pa6", 7);
+    EXPECT_NE(saved.find(after.Text() + "%Endgame%0"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SavedGame3"), std::string::npos) << saved;
+    std::filesystem::remove(prefs);
+}
+
+TEST(CommandLine, ARecordThatCannotBeReadStartsANewGame)
+{
+    Result result = RunDuochess({"--headless", "--record", "not a record", "--script", "dump"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(Line(result.Out, "record"), reference::Position::Initial().Text());
+}

@@ -1,0 +1,92 @@
+// The save panel, restart and exit.
+#include <gtest/gtest.h>
+
+#include "Assets/Scripts/GameManager.h"
+#include "ChessGame.h"
+#include "Platform/InputField.h"
+
+using chesstest::ChessGame;
+using reference::Position;
+
+namespace {
+duochess::GameManager& Manager(ChessGame& game) { return *game.world.FindObjectOfType<duochess::GameManager>(); }
+std::string Shown(ChessGame& game) { return Manager(game).T_Text->text; }
+}
+
+TEST(GameManager, SlotsRunFromOneToTen)
+{
+    ChessGame game;
+    auto& manager = Manager(game);
+    EXPECT_EQ(Shown(game), "1");
+    manager.Minus();
+    EXPECT_EQ(manager.Slot, 0);
+    EXPECT_EQ(Shown(game), "1");
+    for (int i = 0; i < 12; ++i)
+        manager.Plus();
+    EXPECT_EQ(manager.Slot, 9);
+    EXPECT_EQ(Shown(game), "10");
+}
+
+TEST(GameManager, SavesIntoTheChosenSlotAndGoesToTheMenu)
+{
+    ChessGame game("", 3);
+    bool menu_built = false;
+    game.world.RegisterScene("Menu", [&](duo::World& w) {
+        menu_built = true;
+        w.CreateRoot("MenuCanvas");
+    });
+    game.Play("e2e4 e7e5");
+    std::string position = game.Record();
+    game.Press("SaveButton");
+    game.Wait(0.3);
+    EXPECT_FLOAT_EQ(Manager(game).SaveBoard->LocalScale.x, 1);
+    for (int i = 0; i < 3; ++i)
+        game.Press("PlusButton");
+    game.Press("SaveNameInput");
+    game.Run("type My 100% game");
+    EXPECT_EQ(Manager(game).SavedBoardName->text, "My 100 game");
+    game.Press("SaveConfirmButton");
+    EXPECT_EQ(game.prefs.GetString("SavedGame3"), position + "%My 100 game%3");
+    EXPECT_TRUE(menu_built);
+    EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
+}
+
+TEST(GameManager, AnEmptyNameSavesNothing)
+{
+    ChessGame game;
+    game.Press("SaveButton");
+    game.Wait(0.3);
+    game.Press("SaveConfirmButton");
+    EXPECT_FALSE(game.prefs.HasKey("SavedGame0"));
+    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_TRUE(game.world.FindByName("SavePanel"));
+}
+
+TEST(GameManager, ClosingThePanelSwitchesItOffAQuarterSecondLater)
+{
+    ChessGame game;
+    game.Press("SaveButton");
+    Manager(game).CloseSaveBoard();
+    game.Wait(0.2);
+    EXPECT_TRUE(game.world.FindByName("SavePanel"));
+    game.Wait(0.1);
+    EXPECT_FALSE(game.world.FindByName("SavePanel"));
+    EXPECT_FLOAT_EQ(Manager(game).SaveBoard->LocalScale.x, 0);
+}
+
+TEST(GameManager, RestartReopensTheRecordAndExitWithoutAMenuStays)
+{
+    Position position = Position::FromPieces("Ke1 Ra1 ke8", 3);
+    ChessGame game(position);
+    game.Play("e8d7");
+    long loads = game.world.SceneLoads();
+    game.Press("RestartButton");
+    game.Frames(2);
+    EXPECT_EQ(game.world.SceneLoads(), loads + 1);
+    EXPECT_EQ(game.Record(), position.Text());
+    EXPECT_EQ(game.Dump()["history"], "0");
+    // No menu scene in this world: leaving is refused with a log line.
+    game.Press("ExitButton");
+    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_GE(duo::Log::Count("There is no scene named \"Menu\"; staying on \"Chess\"."), 1);
+}
