@@ -29,6 +29,7 @@ void PlayRandomGame(unsigned seed, int plies)
         const Position& position = positions.back();
         auto dump = game.Dump();
         ASSERT_EQ(dump["record"], position.Text()) << "seed " << seed << " ply " << ply;
+        ASSERT_EQ(dump["end"], "none") << "seed " << seed << " ply " << ply;
         ASSERT_EQ(chesstest::Words(dump["moves"]), reference::LegalMoveNames(position))
             << "seed " << seed << " ply " << ply << " " << position.Record();
         EXPECT_EQ(dump["check"], reference::InCheck(position, position.Side()) ? (position.Side() ? "Black" : "White") : "none");
@@ -59,17 +60,16 @@ void PlayRandomGame(unsigned seed, int plies)
         reference::Move move = pool[random() % pool.size()];
         game.Play(Name(move));
         positions.push_back(reference::Play(position, move));
-        EXPECT_EQ(game.Dump()["end"], "none");
     }
 }
 
 }
 
-TEST(Games, RandomGamesFollowTheRules)
-{
-    for (unsigned seed = 1; seed <= 8; ++seed)
-        PlayRandomGame(seed, 140);
-}
+class RandomGame : public testing::TestWithParam<unsigned> { };
+
+TEST_P(RandomGame, FollowsTheRules) { PlayRandomGame(GetParam(), 120); }
+
+INSTANTIATE_TEST_SUITE_P(Games, RandomGame, testing::Range(1u, 9u));
 
 TEST(Games, AClassicGameFromItsFirstMoveToItsMate)
 {

@@ -174,12 +174,14 @@ private:
         Settle();
     }
 
-    // Until the piece has landed and the turn gates have let the side to move in.
+    // Until the piece has landed and the turn gates have let the side to move
+    // in. Frames of 0.3 s, longer than a move's animation, land a piece in one
+    // frame: a move must end on its square whatever the frame times.
     void Settle()
     {
         duochess::Board& board = m_game.board();
-        for (int frame = 0; frame < 120; ++frame) {
-            m_game.Frames(1);
+        for (int frame = 0; frame < 20; ++frame) {
+            m_game.world.RunFrame(0.3);
             if (!board.IsSettled())
                 continue;
             bool gate_open = false;
