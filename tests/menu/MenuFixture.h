@@ -55,9 +55,8 @@ struct SceneWorld {
     void Seconds(double s) { Frames(static_cast<int>(s / Frame + 0.5)); }
 };
 
-// The game as the executable runs it, headless, from its first scene. Until
-// the game scene is built, a bare "Chess" scene stands in for it so that
-// loading it can be seen. A second game on the same store is a restart.
+// The game as the executable runs it, headless, from its first scene. A
+// second game on the same store is a restart.
 struct GameWorld {
     duo::World world;
     std::ostringstream out;
@@ -69,8 +68,6 @@ struct GameWorld {
         duo::World::SetCurrent(&world);
         duo::Log::Clear();
         duochess::RegisterScenes(world);
-        if (!world.HasScene("Chess"))
-            world.RegisterScene("Chess", [](duo::World& w) { w.CreateRoot("Canvas"); });
         duochess::AddRunnerSteps(runner);
         world.LoadSceneNow(duochess::FirstScene(world));
         runner.Frames(1);
@@ -82,6 +79,15 @@ struct GameWorld {
         out.str("");
         runner.RunStep("dump");
         return out.str();
+    }
+    // The rest of the dump line that starts with `key` and a space.
+    std::string DumpLine(const std::string& key)
+    {
+        std::istringstream lines(Dump());
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with(key + " "))
+                return line.substr(key.size() + 1);
+        return "(no " + key + " line)";
     }
     duo::GameObject& Object(const std::string& path) { return runner.Resolve(path); }
 };
