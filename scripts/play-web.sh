@@ -42,4 +42,5 @@ if [ "$build_only" = 1 ]; then
   echo "Built the browser version in build-web/site/"
   exit 0
 fi
+echo "To play on a phone (and install the game there), see \"In a phone's browser\" in README.md."
 exec node web/serve.mjs --dir build-web/site --port "$port" --host "$host"

@@ -26,6 +26,9 @@ var DuoWebLibrary = {
     pointerId: null,
     last: null,
     inputShown: false,
+    inputKey: '',
+    canvasLeft: 0,
+    canvasTop: 0,
     inputField: -1,
     composing: false,
     record: null,        // what the last frame drew, when a test asks for it
@@ -60,6 +63,9 @@ var DuoWebLibrary = {
       DuoWeb.scale = pw / 1080;
       DuoWeb.cssScale = pw / dpr / 1080;
       DuoWeb.font = '';
+      // Where the canvas sits in the stage, for placing the input over it.
+      DuoWeb.canvasLeft = canvas.offsetLeft;
+      DuoWeb.canvasTop = canvas.offsetTop;
     },
 
     css: function (r, g, b, a) {
@@ -338,18 +344,21 @@ var DuoWebLibrary = {
     }
     DuoWeb.inputField = field;
     var s = DuoWeb.cssScale;
-    var canvas = DuoWeb.canvas;
-    // Canvas units of the field's local space (y down) to the page's CSS pixels.
-    var left = canvas.offsetLeft, top = canvas.offsetTop;
-    var cw = 1080 * s, ch = 1920 * s;
-    var m = [s * a, -s * b, -s * c, s * d, left + cw / 2 + s * tx, top + ch / 2 - s * ty];
-    input.style.width = w + 'px';
-    input.style.height = h + 'px';
-    input.style.fontSize = size + 'px';
-    input.style.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
-    input.style.color = DuoWeb.css(r, g, bl, 1);
-    input.style.transform = 'matrix(' + m.join(',') + ') translate(' + (-w / 2) + 'px,' + (-h / 2) + 'px)';
-    input.style.opacity = focused ? '1' : '0';
+    // The input's style is written only when the field moved or changed.
+    var key = [a, b, c, d, tx, ty, w, h, size, align, r, g, bl, focused, s, DuoWeb.canvasLeft, DuoWeb.canvasTop].join();
+    if (key !== DuoWeb.inputKey || !DuoWeb.inputShown) {
+      DuoWeb.inputKey = key;
+      // Canvas units of the field's local space (y down) to the page's CSS pixels.
+      var cw = 1080 * s, ch = 1920 * s;
+      var m = [s * a, -s * b, -s * c, s * d, DuoWeb.canvasLeft + cw / 2 + s * tx, DuoWeb.canvasTop + ch / 2 - s * ty];
+      input.style.width = w + 'px';
+      input.style.height = h + 'px';
+      input.style.fontSize = size + 'px';
+      input.style.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
+      input.style.color = DuoWeb.css(r, g, bl, 1);
+      input.style.transform = 'matrix(' + m.join(',') + ') translate(' + (-w / 2) + 'px,' + (-h / 2) + 'px)';
+      input.style.opacity = focused ? '1' : '0';
+    }
     if (!DuoWeb.inputShown) {
       DuoWeb.inputShown = true;
       input.style.display = 'block';
