@@ -2,9 +2,10 @@
 // service worker that keeps every file so the game starts with no network.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
-import {launch, Phone, repo, serve} from './harness.mjs';
+import {launch, Phone, repo, serve, waitFor} from './harness.mjs';
 
 const site = process.env.DUOCHESS_WEB_SITE || path.join(repo, 'build-web/site');
 let server;
@@ -64,5 +65,35 @@ describe('offline', () => {
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
     assert.deepEqual(problems, []);
     await context.close();
+  });
+});
+
+describe('update', () => {
+  test('a new build replaces the cached one whole, and the old cache is dropped', async () => {
+    // A copy of the site to change, as a new build would.
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'duochess-site-'));
+    fs.cpSync(site, copy, {recursive: true});
+    const own = await serve(copy);
+    const context = await browser.newContext({...Phone});
+    const page = await context.newPage();
+    await page.goto(own.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const first = await page.evaluate(() => caches.keys());
+
+    fs.appendFileSync(path.join(copy, 'app.js'), '\n// the next build\n');
+    const worker = path.join(copy, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+    await page.reload();
+    await waitFor(() => page.evaluate(async () => {
+      const keys = await caches.keys();
+      if (keys.length !== 1 || keys[0] !== 'duochess-next') return false;
+      const script = await (await caches.open(keys[0])).match('app.js');
+      return script && (await script.text()).includes('the next build');
+    }), {what: 'the new build in the cache alone', timeout: 10000});
+    assert.equal(first.length, 1);
+    assert.notEqual(first[0], 'duochess-next');
+    await context.close();
+    await own.stop();
+    fs.rmSync(copy, {recursive: true, force: true});
   });
 });
