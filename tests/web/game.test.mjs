@@ -48,6 +48,17 @@ async function newGame(page) {
 
 const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter((item) => item.kind === 'glyph').map((item) => item.name);
 
+// The piece pictures drawn on the board's squares (not those of the trays
+// or the panels).
+async function boardGlyphs(page) {
+  const [a1, h8] = [await centre(page, 'Board/Square0'), await centre(page, 'Board/Square63')];
+  const half = Math.abs(h8.cx - a1.cx) / 14;
+  const [left, right] = [Math.min(a1.cx, h8.cx) - half, Math.max(a1.cx, h8.cx) + half];
+  const [bottom, top] = [Math.min(a1.cy, h8.cy) - half, Math.max(a1.cy, h8.cy) + half];
+  return (await lastFrame(page)).filter((item) => item.kind === 'glyph' && item.x > left && item.x < right &&
+    item.y > bottom && item.y < top);
+}
+
 // Plays a move by tapping the piece's square and then the destination, and
 // waits until the piece is drawn there.
 async function move(page, from, to) {
@@ -80,9 +91,9 @@ describe('game', () => {
     if (!needs(t, 'Menu', 'Chess')) return;
     const {context, page, problems} = await fresh();
     await newGame(page);
-    const frame = await lastFrame(page);
-    assert.equal(frame.filter((item) => item.kind === 'glyph' && /^White/.test(item.name)).length, 16);
-    assert.equal(frame.filter((item) => item.kind === 'glyph' && /^Black/.test(item.name)).length, 16);
+    const onBoard = await boardGlyphs(page);
+    assert.equal(onBoard.filter((item) => /^White/.test(item.name)).length, 16);
+    assert.equal(onBoard.filter((item) => /^Black/.test(item.name)).length, 16);
     assert.deepEqual(problems, []);
     await context.close();
   });
@@ -134,8 +145,7 @@ describe('game', () => {
     await move(page, 52, 36);
     await move(page, 6, 21);
     await move(page, 57, 42);
-    const frame = await lastFrame(page);
-    const onBoard = frame.filter((item) => item.kind === 'glyph');
+    const onBoard = await boardGlyphs(page);
     const black = onBoard.filter((item) => /^Black/.test(item.name));
     const white = onBoard.filter((item) => /^White/.test(item.name));
     assert.ok(black.length >= 16 && white.length >= 16);
