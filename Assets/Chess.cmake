@@ -12,6 +12,7 @@ set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TextMirror.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TrayLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TurnIndicator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/UndoButtonLook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Bishop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/King.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Pieces/Knight.cpp

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "Assets/Scripts/TextMirror.h"
 #include "Assets/Scripts/TrayLayout.h"
 #include "Assets/Scripts/TurnIndicator.h"
+#include "Assets/Scripts/UndoButtonLook.h"
 #include "Platform/Button.h"
 #include "Platform/Image.h"
 #include "Platform/InputField.h"
@@ -257,9 +259,11 @@ GameObject& BuildBand(GameObject& canvas, PieceColor side, GameObject*& tray)
 
     // The player's name on the left, and "Your move" on the right while it is
     // that player's turn.
-    const auto& sprites = style::PieceSprites();
+    // The king's picture under a name of its own: it is a badge, not a piece.
+    duo::Sprite king = *style::PieceSprites()[black ? 11u : 5u];
+    king.Name = std::string("Badge") + ColorName(side);
     GameObject& badge = Node(band, "PlayerBadge", {-420, TurnPillY, 0}, 64, 64);
-    Paint(badge, {1, 1, 1, 1}, sprites[black ? 11u : 5u]);
+    Paint(badge, {1, 1, 1, 1}, std::make_shared<const duo::Sprite>(king));
     duo::Text& name = Label(band, "PlayerName", ColorName(side), {-250, TurnPillY, 0}, 260, 64, 40, style::TextPrimary, true);
     name.Align = duo::TextAlign::Left;
     GameObject& light = Node(band, "TurnLight", {350, TurnPillY, 0}, 280, 64);
@@ -411,16 +415,25 @@ void BuildChessScene(duo::World& world)
     GameObject& black_band = BuildBand(canvas, PieceColor::Black, black_tray);
     float x0 = -1.5f * (ButtonWidth + 20);
     auto column_x = [&](int k) { return x0 + static_cast<float>(k) * (ButtonWidth + 20); };
-    MakeButton(white_band, "UndoButton", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Primary,
-        &history, &Move::ReverseMove);
+    GameObject& white_undo = MakeButton(white_band, "UndoButton", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth,
+        ButtonHeight, Look::Primary, &history, &Move::ReverseMove);
     MakeButton(white_band, "SaveButton", "Save", {column_x(1), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Secondary,
         &manager, &GameManager::OpenSaveBoard);
     MakeButton(white_band, "RestartButton", "Restart", {column_x(2), ButtonRowY, 0}, ButtonWidth, ButtonHeight,
         Look::Secondary, &manager, &GameManager::RestartGame);
     MakeButton(white_band, "ExitButton", "Exit", {column_x(3), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Secondary,
         &manager, &GameManager::Exit);
-    MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Primary,
-        &history, &Move::ReverseMove);
+    GameObject& black_undo = MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0},
+        ButtonWidth, ButtonHeight, Look::Primary, &history, &Move::ReverseMove);
+    for (GameObject* undo : {&white_undo, &black_undo}) {
+        auto& look = undo->AddComponent<UndoButtonLook>();
+        look.Face = undo->GetComponent<duo::Image>();
+        look.Label = undo->Find("Label")->GetComponent<duo::Text>();
+        look.Available = style::Accent;
+        look.Unavailable = style::SurfaceRaised;
+        look.LabelAvailable = style::AccentText;
+        look.LabelUnavailable = style::TextMuted;
+    }
 
     GameObject& trays_object = Node(canvas, "CapturedPieces", {0, 0, 0}, 0, 0);
     auto& trays = trays_object.AddComponent<CapturedPieces>();

@@ -1,0 +1,33 @@
+// Dims an undo button while there is nothing it can take back: before the
+// first move and once the game is over.
+#pragma once
+
+#include "Platform/Component.h"
+#include "Platform/Image.h"
+#include "Platform/Math.h"
+#include "Platform/Ref.h"
+#include "Platform/Text.h"
+
+namespace duochess {
+
+class Board;
+
+class UndoButtonLook : public duo::Component {
+public:
+    DUO_COMPONENT(UndoButtonLook)
+
+    duo::Ref<duo::Image> Face;
+    duo::Ref<duo::Text> Label;
+    duo::Color Available;
+    duo::Color Unavailable;
+    duo::Color LabelAvailable;
+    duo::Color LabelUnavailable;
+
+    void Update() override;
+
+private:
+    duo::Ref<duochess::Board> m_board;
+    int m_shown = -1;
+};
+
+}
