@@ -272,11 +272,11 @@ void World::RunFrame(double delta_seconds)
             if (auto* field = FocusedField())
                 field->Type(event.Utf8);
             break;
-        case InputEvent::Backspace:
+        case InputEvent::Erase:
             if (auto* field = FocusedField())
                 field->Backspace();
             break;
-        case InputEvent::Enter:
+        case InputEvent::Submit:
             if (auto* field = FocusedField())
                 field->Blur();
             break;
@@ -501,8 +501,8 @@ void World::PointerDown(Vec2 position) { m_input.push_back({InputEvent::Down, po
 void World::PointerMove(Vec2 position) { m_input.push_back({InputEvent::Move, position, {}}); }
 void World::PointerUp(Vec2 position) { m_input.push_back({InputEvent::Up, position, {}}); }
 void World::TypeText(std::string_view utf8) { m_input.push_back({InputEvent::Text, {}, std::string(utf8)}); }
-void World::Backspace() { m_input.push_back({InputEvent::Backspace, {}, {}}); }
-void World::Enter() { m_input.push_back({InputEvent::Enter, {}, {}}); }
+void World::Backspace() { m_input.push_back({InputEvent::Erase, {}, {}}); }
+void World::Enter() { m_input.push_back({InputEvent::Submit, {}, {}}); }
 
 namespace {
 bool Contains(const GameObject& object, Vec2 point)

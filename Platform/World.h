@@ -128,8 +128,8 @@ public:
     void Invoke(Component& owner, std::string name, float delay, std::function<void()> call);
     bool IsInvoking(const std::string& name) const;
 
-    // Anything moving: tweens running or a pointer held down. A backend may
-    // skip redrawing frames when nothing moves and the draw list is unchanged.
+    // Whether tweens are running. A backend may skip redrawing frames when
+    // nothing animates and the draw list is unchanged.
     bool IsAnimating() const { return !m_tweens.empty(); }
 
     // Wakes components of an object that has become active in the hierarchy.
@@ -198,7 +198,7 @@ private:
     };
     PointerState m_pointer;
     struct InputEvent {
-        enum Kind { Down, Move, Up, Text, Backspace, Enter } Type;
+        enum Kind { Down, Move, Up, Text, Erase, Submit } Type;
         Vec2 Position;
         std::string Utf8;
     };

@@ -1,6 +1,7 @@
 #include "Soak.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Assets/Game.h"
@@ -11,8 +12,9 @@
 
 namespace soak {
 
-Soak::Soak(uint32_t seed)
-    : m_random(seed)
+Soak::Soak(uint32_t seed, bool trace)
+    : m_trace(trace)
+    , m_random(seed)
 {
     duo::Prefs::Use(&m_prefs);
     duo::Random::Seed(seed);
@@ -98,6 +100,8 @@ Totals Soak::Run(long games)
             Fail(std::string("runner: ") + error.what());
         }
         CheckSceneSize();
+        if (m_trace)
+            std::fprintf(stderr, "%ld %s -> %s\n", m_totals.Steps, m_lastStep.c_str(), m_world->ActiveSceneName().c_str());
     }
     return m_totals;
 }
@@ -111,6 +115,8 @@ void Soak::StartedGame(const Position& start)
     m_whiteTaken.clear();
     m_blackTaken.clear();
     m_stepsInGame = 0;
+    // Some games are played on to their end, to reach promotions, mates and stalemates.
+    m_longGame = Pick(4) == 0;
     CheckPosition("opening the game");
 }
 
@@ -169,8 +175,8 @@ void Soak::ChessStep()
     ++m_stepsInGame;
     Dump dump = ReadDump();
     bool ended = One(dump, "end") != "none";
-    int roll = Pick(100);
-    if (m_stepsInGame > 80 || (ended && roll < 40)) {
+    int roll = m_longGame && !ended ? Pick(91) : Pick(100);
+    if (m_stepsInGame > (m_longGame ? 600 : 160) || (ended && roll < 40)) {
         roll = Pick(3);
         if (roll == 0) {
             m_lastStep = "restart";
@@ -186,17 +192,17 @@ void Soak::ChessStep()
         }
         return;
     }
-    if (roll < 70) {
+    if (roll < 82) {
         PlayMove();
-    } else if (roll < 85) {
-        int count = roll < 80 ? 1 : 1 + Pick(4);
+    } else if (roll < 94) {
+        int count = roll < 90 ? 1 : 1 + Pick(4);
         for (int i = 0; i < count; ++i)
             Undo();
-    } else if (roll < 89) {
+    } else if (roll < 96) {
         m_lastStep = "restart";
         Press("RestartButton");
         StartedGame(m_start);
-    } else if (roll < 96) {
+    } else if (roll < 99) {
         Save();
     } else {
         m_lastStep = "exit";
@@ -220,6 +226,19 @@ void Soak::PlayMove()
     for (std::string move; list >> move;)
         moves.push_back(move);
     if (moves.empty()) {
+        // No legal move: the game must end by the rules, with only the right screen.
+        m_lastStep = "end of game";
+        m_runner->Wait(3);
+        Dump after = ReadDump();
+        std::string side = One(after, "side");
+        std::string check = One(after, "check");
+        std::string end = One(after, "end");
+        std::string winner = side == "White" ? "Black wins!" : "White wins!";
+        if (check == side)
+            Expect(end == winner, "a mated side: end shows '" + end + "', expected '" + winner + "'");
+        else
+            Expect(end == "stalemate", "a side with no move and not in check: end shows '" + end + "'");
+        ++m_totals.Ends;
         Undo();
         return;
     }
@@ -241,6 +260,10 @@ void Soak::PlayMove()
     Position before = m_expected;
     m_runner->RunStep(m_lastStep);
     int taken = m_expected.Apply(from, to, promotion);
+    ++m_totals.Moves;
+    m_totals.Promotions += promotion != 0;
+    m_totals.Castles += std::abs(m_expected.Cells[static_cast<size_t>(to)]) == 6 && std::abs(to - from) == 2;
+
     m_plies.push_back({before, taken});
     if (taken > 0)
         m_whiteTaken.push_back(taken);
@@ -251,8 +274,10 @@ void Soak::PlayMove()
 
 void Soak::Undo()
 {
+    // The game is over as soon as the side to move has no move: the end screen
+    // shows a little later, but from then on nothing is taken back.
     Dump dump = ReadDump();
-    bool ended = One(dump, "end") != "none";
+    bool ended = One(dump, "end") != "none" || One(dump, "moves").empty();
     m_lastStep = "undo";
     ++m_totals.Undos;
     Press(Pick(2) ? "UndoButton" : "UndoButtonBlack");
@@ -301,6 +326,9 @@ void Soak::Save()
             duo::AppendUtf8(typed, c);
     m_world->TypeText(name);
     m_runner->Frames(1);
+    // The panel keeps its slot while the game lasts: go back to the first.
+    for (int i = 0; i < 9; ++i)
+        Press("MinusButton");
     for (int i = 0; i < slot; ++i)
         Press("PlusButton");
     Position saved = m_expected;

@@ -23,11 +23,15 @@ struct Totals {
     long Undos = 0;
     long Saves = 0;
     long Failures = 0;
+    long Moves = 0;
+    long Promotions = 0;
+    long Castles = 0;
+    long Ends = 0;
 };
 
 class Soak {
 public:
-    explicit Soak(uint32_t seed);
+    explicit Soak(uint32_t seed, bool trace = false);
     ~Soak();
     // Plays until `games` games have been started; returns the totals.
     Totals Run(long games);
@@ -53,6 +57,7 @@ private:
     std::string RandomName();
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
 
+    bool m_trace;
     std::mt19937 m_random;
     duo::PrefsStore m_prefs;
     std::unique_ptr<duo::World> m_world;
@@ -73,6 +78,7 @@ private:
     std::vector<int> m_whiteTaken; // codes of white pieces taken, in order
     std::vector<int> m_blackTaken;
     int m_stepsInGame = 0;
+    bool m_longGame = false;
     int m_menuObjects = -1;
     int m_chessObjects = -1;
 };

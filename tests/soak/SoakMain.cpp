@@ -15,6 +15,7 @@ int main(int argc, char** argv)
 {
     long games = 100;
     unsigned long seed = 1;
+    bool trace = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if ((arg == "--games" || arg == "--seed") && i + 1 < argc) {
@@ -28,18 +29,22 @@ int main(int argc, char** argv)
                 games = static_cast<long>(value);
             else
                 seed = value;
+        } else if (arg == "--trace") {
+            trace = true;
         } else if (arg == "--help") {
-            std::printf("usage: duochess-soak [--games N] [--seed S]\n");
+            std::printf("usage: duochess-soak [--games N] [--seed S] [--trace]\n");
             return 0;
         } else {
             std::fprintf(stderr, "duochess-soak: unknown argument %s (try --help)\n", arg.c_str());
             return 2;
         }
     }
-    soak::Soak run(static_cast<uint32_t>(seed));
+    soak::Soak run(static_cast<uint32_t>(seed), trace);
     soak::Totals totals = run.Run(games);
     for (auto& message : run.FailureMessages())
         std::fprintf(stderr, "failure: %s\n", message.c_str());
+    std::printf("%ld moves, %ld promotions, %ld castles, %ld games ended by the rules\n", totals.Moves, totals.Promotions,
+        totals.Castles, totals.Ends);
     std::printf("%ld games, %ld steps, %ld undos, %ld saves, %ld failures\n", totals.Games, totals.Steps, totals.Undos,
         totals.Saves, totals.Failures);
     return totals.Failures == 0 ? 0 : 1;
