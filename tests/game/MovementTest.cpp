@@ -168,3 +168,21 @@ TEST(Candidates, WhileInCheckOnlyMovesThatEndIt)
     for (int s = 0; s < 64; ++s)
         EXPECT_FALSE(shield->IsChecking(s)) << s;
 }
+
+TEST(Movement, NoPieceCanBeSelectedWhileAMoveIsInFlight)
+{
+    // Black presses at once to take the knight that is still flying to d5:
+    // the press is refused, and the capture is made once the knight has landed.
+    ChessGame game(Position::FromPieces("Ke1 Nc3 ke8 pe6", 0));
+    game.Press("Board/Square18");
+    game.Press("Board/Square35");
+    game.Press("Board/Square44");
+    EXPECT_TRUE(game.Marked().empty());
+    game.Wait(0.3);
+    game.Press("Board/Square44");
+    EXPECT_EQ(game.Marked(), (std::vector<std::string> {"d5", "e5"}));
+    game.Press("Board/Square35");
+    game.Wait(0.3);
+    EXPECT_EQ(game.Record(), Position::FromPieces("Ke1 ke8 pd5", 2).Text());
+    EXPECT_EQ(game.Dump()["trays"], "N |");
+}

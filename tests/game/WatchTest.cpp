@@ -114,3 +114,24 @@ TEST(Watch, ACapturedPieceCannotParryACheck)
     game.Wait(3);
     EXPECT_EQ(game.Dump()["end"], "White wins!");
 }
+
+TEST(Watch, APromotionThatMatesEndsTheGame)
+{
+    // The new queen mates; the side is judged once the choice is made, not on
+    // the pawn waiting on h8.
+    ChessGame game(Position::FromPieces("Ke1 Ph7 ka8 pa7 pb7", 0));
+    game.Play("h7h8q");
+    game.Wait(3);
+    EXPECT_EQ(game.Dump()["end"], "White wins!");
+}
+
+TEST(Watch, AnUnmovedPawnOffItsHomeRowCannotStepTwiceOutOfMate)
+{
+    // The bishop's check along the long diagonal could be blocked on c3 by a
+    // two-square step from c5, which the pawn may not make: mate.
+    Position position = Position::FromPieces("Ke1 Ba1 Rg1 Ra7 kh8 pc5", 1);
+    ASSERT_TRUE(reference::LegalMoves(position).empty());
+    ChessGame game(position);
+    game.Wait(3);
+    EXPECT_EQ(game.Dump()["end"], "White wins!");
+}
