@@ -119,6 +119,9 @@ std::optional<std::string> Board::CheckRecord(const std::string& record, int& tu
     std::string name;
     if (!SplitString(record, cell_text, turn, name))
         return "it needs three fields (cells%turn%name) with a non-negative decimal turn";
+    // No game comes near this; the counter must be able to go on counting.
+    if (turn > 1000000000)
+        return "its turn " + std::to_string(turn) + " is beyond any game";
     auto codes = StringToIntList(cell_text);
     if (!codes)
         return "its cells must be piece codes from -6 to 6";

@@ -88,6 +88,7 @@ TEST(Board, ARecordThatDoesNotFollowTheFormatStartsANewGame)
         cells + "%1a%x",                              // turn not decimal
         cells + "% 1%x",                              // turn with a space
         cells + "%99999999999%x",                     // turn too large
+        cells + "%2147483647%x",                      // a turn that could not go on counting
         "0" + cells + "%0%x",                         // 65 cells
         cells.substr(1) + "%0%x",                     // 63 cells
         "x" + cells.substr(1) + "%0%x",               // not a digit
