@@ -36,6 +36,10 @@ Soak::~Soak()
 
 Soak::Dump Soak::ReadDump()
 {
+    // Listing the moves presses pieces, which takes frames; nothing changes
+    // without a frame, so a dump stays good until the next frame runs.
+    if (m_dumpFrame == m_world->Time().Frame && m_dumpLoads == m_world->SceneLoads())
+        return m_dump;
     std::ostringstream out;
     m_runner->WriteDump(out);
     Dump dump;
@@ -45,6 +49,9 @@ Soak::Dump Soak::ReadDump()
         auto space = line.find(' ');
         dump.emplace(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
     }
+    m_dump = dump;
+    m_dumpFrame = m_world->Time().Frame;
+    m_dumpLoads = m_world->SceneLoads();
     return dump;
 }
 

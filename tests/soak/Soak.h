@@ -79,6 +79,9 @@ private:
     std::vector<int> m_blackTaken;
     int m_stepsInGame = 0;
     bool m_longGame = false;
+    Dump m_dump;
+    long m_dumpFrame = -1;
+    long m_dumpLoads = -1;
     int m_menuObjects = -1;
     int m_chessObjects = -1;
 };
