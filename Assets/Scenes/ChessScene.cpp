@@ -496,8 +496,14 @@ bool RunnerSettled(Board& board)
 
 Board& Settle(duo::Runner& runner)
 {
+    // The board is looked up again only when a scene has been loaded.
+    Board* board = nullptr;
+    long loads = -1;
     for (int frame = 0;; ++frame) {
-        Board* board = ActiveBoard(runner);
+        if (loads != runner.world().SceneLoads()) {
+            loads = runner.world().SceneLoads();
+            board = ActiveBoard(runner);
+        }
         if (!board)
             throw duo::RunnerError("the game scene is not open");
         if (RunnerSettled(*board))
@@ -508,16 +514,35 @@ Board& Settle(duo::Runner& runner)
     }
 }
 
-// A piece a player can press: enabled by its turn gate, and the topmost press
-// target at its centre (no panel or screen lies over it).
-bool Pressable(Piece& piece)
+// A piece its turn gate lets a player press.
+bool Enabled(Piece& piece)
 {
     auto* image = piece.GetComponent<duo::Image>();
-    if (!piece.Press || !piece.Press->Interactable || !image || !image->RaycastTarget ||
-        !piece.gameObject().ActiveInHierarchy())
-        return false;
+    return piece.Press && piece.Press->Interactable && image && image->RaycastTarget &&
+        piece.gameObject().ActiveInHierarchy();
+}
+
+// Enabled, and the topmost press target at its centre: no panel or screen
+// lies over it.
+bool Pressable(Piece& piece)
+{
     duo::World* world = piece.gameObject().OwnerWorld();
-    return world && world->Raycast(duo::Runner::CentreOf(piece.gameObject())) == &piece.gameObject();
+    return Enabled(piece) && world && world->Raycast(duo::Runner::CentreOf(piece.gameObject())) == &piece.gameObject();
+}
+
+// Whether a panel or screen covers the board: the promotion panel, an end
+// screen, the save panel.
+bool BoardCovered(duo::Runner& runner, Board& board)
+{
+    if (board.PawnEvolveHolder && board.PawnEvolveHolder->ActiveSelf())
+        return true;
+    auto* manager = runner.world().FindObjectOfType<GameManager>();
+    if (!manager)
+        return false;
+    for (GameObject* cover : {manager->EndScreen.Get(), manager->StaleMateScreen.Get(), manager->SavePanel.Get()})
+        if (cover && cover->ActiveInHierarchy())
+            return true;
+    return false;
 }
 
 void ClearSelection(Board& board)
@@ -540,11 +565,21 @@ std::vector<int> MarkedSquares(Board& board)
     return marked;
 }
 
-// Presses the piece as a player would and reads the squares it marks.
+// A quick tap, as a finger gives one: down and up reach the game within one
+// frame and go through the same input routing as any press.
+void Tap(duo::Runner& runner, const GameObject& object)
+{
+    duo::Vec2 centre = duo::Runner::CentreOf(object);
+    runner.world().PointerDown(centre);
+    runner.world().PointerUp(centre);
+    runner.Frames(1);
+}
+
+// Taps the piece as a player would and reads the squares it marks.
 std::vector<int> PressAndRead(duo::Runner& runner, Board& board, Piece& piece)
 {
     ClearSelection(board);
-    runner.Press(piece.gameObject());
+    Tap(runner, piece.gameObject());
     return MarkedSquares(board);
 }
 
@@ -553,8 +588,10 @@ std::vector<std::string> OfferedMoves(duo::Runner& runner)
     Board& board = Settle(runner);
     int side = board.Turn % 2;
     std::vector<Piece*> pieces;
+    if (BoardCovered(runner, board))
+        return {};
     for (int i = 0; i < board.SquareCount(); ++i)
-        if (Piece* p = board.PieceAt(i); p && static_cast<int>(p->Color) == side && Pressable(*p))
+        if (Piece* p = board.PieceAt(i); p && static_cast<int>(p->Color) == side && Enabled(*p))
             pieces.push_back(p);
     std::vector<std::string> moves;
     for (Piece* p : pieces) {
@@ -611,7 +648,7 @@ void MoveStep(duo::Runner& runner, std::string_view args)
         throw duo::RunnerError("move " + text + " is not offered; the piece on " + SquareName(from) +
                                " is offered: " + (offered.empty() ? "nothing" : Joined(offered)));
     }
-    runner.Press(*board.Squares[static_cast<size_t>(to)]);
+    Tap(runner, *board.Squares[static_cast<size_t>(to)]);
     Board& after = Settle(runner);
     if (!promotion)
         return;
@@ -619,7 +656,7 @@ void MoveStep(duo::Runner& runner, std::string_view args)
         throw duo::RunnerError("move " + text + ": the promotion panel did not open");
     static const char* Words[4] = {"Knight", "Bishop", "Rook", "Queen"};
     std::string word = Words[std::string_view("nbrq").find(promotion)];
-    runner.Press(runner.Resolve(word + std::to_string(static_cast<int>(piece->Color))));
+    Tap(runner, runner.Resolve(word + std::to_string(static_cast<int>(piece->Color))));
     Settle(runner);
 }
 
