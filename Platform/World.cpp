@@ -193,14 +193,19 @@ void World::Destroy(GameObject* object)
     }
 }
 
-GameObject* World::FindByName(std::string_view name) const
+namespace {
+GameObject* FirstByName(GameObject& object, std::string_view name)
 {
-    std::vector<GameObject*> found;
-    FindAllByName(name, found);
-    return found.empty() ? nullptr : found.front();
+    if (!object.IsAlive() || !object.ActiveSelf())
+        return nullptr;
+    if (object.Name == name)
+        return &object;
+    for (int i = 0; i < object.ChildCount(); ++i)
+        if (GameObject* found = FirstByName(*object.Child(i), name))
+            return found;
+    return nullptr;
 }
 
-namespace {
 void CollectByName(GameObject& object, std::string_view name, std::vector<GameObject*>& out, bool include_inactive)
 {
     if (!object.IsAlive() || (!include_inactive && !object.ActiveSelf()))
@@ -210,6 +215,14 @@ void CollectByName(GameObject& object, std::string_view name, std::vector<GameOb
     for (int i = 0; i < object.ChildCount(); ++i)
         CollectByName(*object.Child(i), name, out, include_inactive);
 }
+}
+
+GameObject* World::FindByName(std::string_view name) const
+{
+    for (auto& root : m_roots)
+        if (GameObject* found = FirstByName(*root, name))
+            return found;
+    return nullptr;
 }
 
 void World::FindAllByName(std::string_view name, std::vector<GameObject*>& out, bool include_inactive) const
@@ -313,50 +326,64 @@ void World::RunFrame(double delta_seconds)
     g_current = previous ? previous : this;
 }
 
+namespace {
+void CollectLiveIn(const GameObject& object, std::vector<Component*>& out, bool started_only)
+{
+    if (!object.ActiveSelf() || !object.IsAlive())
+        return;
+    for (auto& component : object.Components())
+        if (component->IsAlive() && component->IsAwake() && (!started_only || component->IsStarted()))
+            out.push_back(component.get());
+    for (int i = 0; i < object.ChildCount(); ++i)
+        CollectLiveIn(*object.Child(i), out, started_only);
+}
+}
+
 void World::CollectLive(std::vector<Component*>& out, bool started_only) const
 {
     out.clear();
-    std::function<void(const GameObject&)> walk = [&](const GameObject& object) {
-        if (!object.ActiveSelf() || !object.IsAlive())
-            return;
-        for (auto& component : object.m_components)
-            if (component->IsAlive() && component->m_awake && (!started_only || component->m_started))
-                out.push_back(component.get());
-        for (auto& child : object.m_children)
-            walk(*child);
-    };
     for (auto& root : m_roots)
-        walk(*root);
+        CollectLiveIn(*root, out, started_only);
+}
+
+// Each phase walks the tree once into a list it then calls; the list is kept
+// between frames so that a frame at rest allocates nothing. A phase takes it
+// for itself while it runs, so a handler that reaches into the world again
+// gets a list of its own.
+template<class Call> void World::ForEachLive(bool started_only, Call call)
+{
+    std::vector<Component*> live = std::move(m_scratch);
+    CollectLive(live, started_only);
+    for (Component* component : live)
+        call(*component);
+    live.clear();
+    m_scratch = std::move(live);
 }
 
 void World::FixedStep()
 {
-    std::vector<Component*> live;
-    CollectLive(live, true);
-    for (Component* component : live)
-        if (component->IsAlive() && component->gameObject().ActiveInHierarchy())
-            component->FixedUpdate();
+    ForEachLive(true, [](Component& component) {
+        if (component.IsAlive() && component.gameObject().ActiveInHierarchy())
+            component.FixedUpdate();
+    });
 }
 
 void World::StartPending()
 {
-    std::vector<Component*> live;
-    CollectLive(live, false);
-    for (Component* component : live) {
-        if (!component->m_started && component->IsAlive() && component->gameObject().ActiveInHierarchy()) {
-            component->m_started = true;
-            component->Start();
+    ForEachLive(false, [](Component& component) {
+        if (!component.m_started && component.IsAlive() && component.gameObject().ActiveInHierarchy()) {
+            component.m_started = true;
+            component.Start();
         }
-    }
+    });
 }
 
 void World::UpdateAll()
 {
-    std::vector<Component*> live;
-    CollectLive(live, true);
-    for (Component* component : live)
-        if (component->IsAlive() && component->gameObject().ActiveInHierarchy())
-            component->Update();
+    ForEachLive(true, [](Component& component) {
+        if (component.IsAlive() && component.gameObject().ActiveInHierarchy())
+            component.Update();
+    });
 }
 
 void World::StartRoutine(Component& owner, Routine routine)

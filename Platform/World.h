@@ -147,6 +147,9 @@ private:
     void FireDelayedCalls();
     void FreeGraveyard();
     void CollectLive(std::vector<Component*>& out, bool started_only) const;
+    template<class Call> void ForEachLive(bool started_only, Call call);
+    template<class T> static T* FirstActive(const GameObject& object);
+    template<class T> static void AllActive(const GameObject& object, std::vector<T*>& out);
     void Bury(std::unique_ptr<GameObject> object) { m_graveyard.push_back(std::move(object)); }
     GameObject* HandlerFor(GameObject* hit, unsigned mask) const;
     void Send(GameObject* target, unsigned mask, const PointerEvent& event);
@@ -215,17 +218,41 @@ private:
     std::vector<Component*> m_scratch;
 };
 
+// Lookups walk the active part of the tree in order and skip inactive
+// subtrees, whose objects are never active in the hierarchy; the first match
+// ends the walk. Game code looks up often (every piece's setup, some waits
+// once a frame), so a lookup must not cost a walk of the whole scene.
+template<class T> T* World::FirstActive(const GameObject& object)
+{
+    if (!object.m_active)
+        return nullptr;
+    for (auto& component : object.m_components)
+        if (component->IsAlive())
+            if (auto* found = dynamic_cast<T*>(component.get()))
+                return found;
+    for (auto& child : object.m_children)
+        if (auto* found = FirstActive<T>(*child))
+            return found;
+    return nullptr;
+}
+
+template<class T> void World::AllActive(const GameObject& object, std::vector<T*>& out)
+{
+    if (!object.m_active)
+        return;
+    for (auto& component : object.m_components)
+        if (component->IsAlive())
+            if (auto* found = dynamic_cast<T*>(component.get()))
+                out.push_back(found);
+    for (auto& child : object.m_children)
+        AllActive(*child, out);
+}
+
 template<class T> T* World::FindObjectOfType() const
 {
-    for (auto& root : m_roots) {
-        if (!root->ActiveSelf())
-            continue;
-        std::vector<T*> found;
-        root->GetComponentsInChildren(found);
-        for (T* candidate : found)
-            if (candidate->gameObject().ActiveInHierarchy())
-                return candidate;
-    }
+    for (auto& root : m_roots)
+        if (auto* found = FirstActive<T>(*root))
+            return found;
     return nullptr;
 }
 
@@ -233,8 +260,7 @@ template<class T> std::vector<T*> World::FindObjectsOfType() const
 {
     std::vector<T*> all;
     for (auto& root : m_roots)
-        root->GetComponentsInChildren(all);
-    std::erase_if(all, [](T* candidate) { return !candidate->gameObject().ActiveInHierarchy(); });
+        AllActive(*root, all);
     return all;
 }
 

@@ -83,6 +83,46 @@ TEST(SceneTree, LookupsOnAnObjectItsParentsAndItsDescendants)
     EXPECT_EQ(t.world.FindByName("Canvas")->Find("Child/Nothing"), nullptr);
 }
 
+TEST(SceneTree, SceneLookupsFindTheFirstActiveMatchInTreeOrder)
+{
+    TestWorld t([](World& w) {
+        auto& hidden_root = w.CreateRoot("Twin");
+        hidden_root.AddComponent<Probe>().Tag = "hidden root";
+        hidden_root.SetActive(false);
+        auto& canvas = w.CreateRoot("Canvas");
+        auto& hidden = canvas.AddChild("Twin");
+        hidden.AddComponent<Probe>().Tag = "hidden";
+        hidden.AddChild("Under").AddComponent<Probe>().Tag = "under hidden";
+        hidden.SetActive(false);
+        auto& shown = canvas.AddChild("Twin");
+        shown.AddComponent<Probe>().Tag = "shown";
+        shown.AddChild("Under").AddComponent<Probe>().Tag = "under shown";
+        canvas.AddChild("Last").AddComponent<Probe>().Tag = "last";
+    });
+    auto tags = [&] {
+        std::string out;
+        for (Probe* probe : t.world.FindObjectsOfType<Probe>())
+            out += (out.empty() ? "" : ", ") + probe->Tag;
+        return out;
+    };
+    GameObject& canvas = *t.world.FindByName("Canvas");
+    EXPECT_EQ(t.world.FindObjectOfType<Probe>()->Tag, "shown");
+    EXPECT_EQ(tags(), "shown, under shown, last");
+    EXPECT_EQ(t.world.FindByName("Twin"), canvas.Child(1));
+    EXPECT_EQ(t.world.FindByName("Under"), canvas.Child(1)->Child(0));
+
+    canvas.Child(0)->SetActive(true);
+    EXPECT_EQ(t.world.FindObjectOfType<Probe>()->Tag, "hidden");
+    EXPECT_EQ(t.world.FindByName("Under"), canvas.Child(0)->Child(0));
+
+    // A destroyed object is gone from every lookup at once.
+    Destroy(canvas.Child(0));
+    Destroy(canvas.Child(0));
+    EXPECT_EQ(t.world.FindObjectOfType<Probe>()->Tag, "last");
+    EXPECT_EQ(tags(), "last");
+    EXPECT_EQ(t.world.FindByName("Twin"), nullptr);
+}
+
 TEST(SceneTree, LoadingASceneReplacesEverythingAtTheEndOfTheFrame)
 {
     World world;
