@@ -67,6 +67,8 @@ void GameObject::SetSiblingIndex(int index)
     index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (from == index)
         return;
+    if (m_world)
+        m_world->TreeChanged();
     auto self = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + index, std::move(self));
@@ -81,6 +83,8 @@ std::unique_ptr<GameObject> GameObject::Detach()
     auto self = std::move(*it);
     siblings.erase(it);
     m_parent = nullptr;
+    if (m_world)
+        m_world->TreeChanged();
     return self;
 }
 
@@ -88,6 +92,8 @@ void GameObject::Adopt(std::unique_ptr<GameObject> child, int index)
 {
     child->m_parent = this;
     child->SetWorld(m_world);
+    if (m_world)
+        m_world->TreeChanged();
     index = std::clamp(index, 0, ChildCount());
     m_children.insert(m_children.begin() + index, std::move(child));
 }
@@ -147,6 +153,8 @@ void GameObject::SetActive(bool active)
         return;
     bool was = ActiveInHierarchy();
     m_active = active;
+    if (m_world)
+        m_world->TreeChanged();
     if (!was && ActiveInHierarchy() && m_world && !IsTemplate() && !m_world->IsBuilding())
         m_world->Awaken(*this);
 }
@@ -177,6 +185,8 @@ Component& GameObject::Attach(std::unique_ptr<Component> component)
     component->m_object = this;
     Component& ref = *component;
     m_components.push_back(std::move(component));
+    if (m_world)
+        m_world->TreeChanged();
     if (m_world && !m_world->IsBuilding() && ActiveInHierarchy() && !IsTemplate()) {
         ref.m_awake = true;
         ref.Awake();
@@ -193,6 +203,8 @@ void GameObject::SetWorld(World* world)
 
 void GameObject::MarkTreeGone()
 {
+    if (m_world)
+        m_world->TreeChanged();
     MarkGone();
     for (auto& component : m_components)
         component->MarkGone();

@@ -72,6 +72,7 @@ bool World::LoadSceneNow(const std::string& name)
 
 void World::ClearScene()
 {
+    TreeChanged();
     for (auto& entry : m_routines)
         entry.Handle.destroy();
     m_routines.clear();
@@ -94,6 +95,7 @@ GameObject& World::CreateRoot(std::string name)
     auto object = std::make_unique<GameObject>(std::move(name));
     object->SetWorld(this);
     m_roots.push_back(std::move(object));
+    TreeChanged();
     return *m_roots.back();
 }
 
@@ -114,6 +116,7 @@ void World::Awaken(GameObject& object)
         Component* component = object.m_components[i].get();
         if (!component->m_awake && component->IsAlive()) {
             component->m_awake = true;
+            TreeChanged();
             component->Awake();
         }
     }
@@ -178,6 +181,7 @@ void World::Destroy(GameObject* object)
 {
     if (!object || !object->IsAlive())
         return;
+    TreeChanged();
     object->MarkTreeGone();
     if (object->m_parent) {
         Bury(object->Detach());
@@ -327,51 +331,67 @@ void World::RunFrame(double delta_seconds)
 }
 
 namespace {
-void CollectLiveIn(const GameObject& object, std::vector<Component*>& out, bool started_only)
+void CollectLiveIn(const GameObject& object, std::vector<Component*>& out)
 {
     if (!object.ActiveSelf() || !object.IsAlive())
         return;
     for (auto& component : object.Components())
-        if (component->IsAlive() && component->IsAwake() && (!started_only || component->IsStarted()))
+        if (component->IsAlive() && component->IsAwake())
             out.push_back(component.get());
     for (int i = 0; i < object.ChildCount(); ++i)
-        CollectLiveIn(*object.Child(i), out, started_only);
+        CollectLiveIn(*object.Child(i), out);
 }
 }
 
-void World::CollectLive(std::vector<Component*>& out, bool started_only) const
+void World::CollectLive(std::vector<Component*>& out) const
 {
     out.clear();
     for (auto& root : m_roots)
-        CollectLiveIn(*root, out, started_only);
+        CollectLiveIn(*root, out);
 }
 
-// Each phase walks the tree once into a list it then calls; the list is kept
-// between frames so that a frame at rest allocates nothing. A phase takes it
-// for itself while it runs, so a handler that reaches into the world again
-// gets a list of its own.
-template<class Call> void World::ForEachLive(bool started_only, Call call)
+// The phases call the components of the tree as it stood when the phase
+// began. A frame at rest changes nothing in the tree, so the list walked for
+// the last phase serves again, and each component is known to be active in
+// the hierarchy; once a hook changes the tree, each later call asks again.
+template<class Call> void World::ForEachLive(Call call)
 {
-    std::vector<Component*> live = std::move(m_scratch);
-    CollectLive(live, started_only);
-    for (Component* component : live)
-        call(*component);
-    live.clear();
-    m_scratch = std::move(live);
+    std::vector<Component*> fresh;
+    bool reuse = !m_liveBusy;
+    std::vector<Component*>& live = reuse ? m_live : fresh;
+    if (!reuse || m_liveVersion != m_treeVersion) {
+        CollectLive(live);
+        if (reuse)
+            m_liveVersion = m_treeVersion;
+    }
+    long version = m_treeVersion;
+    m_liveBusy = m_liveBusy || reuse;
+    // Indexing, not iterators: nothing may refill the list while it is walked,
+    // and a nested phase uses a list of its own.
+    for (size_t i = 0; i < live.size(); ++i) {
+        Component& component = *live[i];
+        if (!component.IsAlive())
+            continue;
+        if (m_treeVersion != version && !component.gameObject().ActiveInHierarchy())
+            continue;
+        call(component);
+    }
+    if (reuse)
+        m_liveBusy = false;
 }
 
 void World::FixedStep()
 {
-    ForEachLive(true, [](Component& component) {
-        if (component.IsAlive() && component.gameObject().ActiveInHierarchy())
+    ForEachLive([](Component& component) {
+        if (component.m_started)
             component.FixedUpdate();
     });
 }
 
 void World::StartPending()
 {
-    ForEachLive(false, [](Component& component) {
-        if (!component.m_started && component.IsAlive() && component.gameObject().ActiveInHierarchy()) {
+    ForEachLive([](Component& component) {
+        if (!component.m_started) {
             component.m_started = true;
             component.Start();
         }
@@ -380,8 +400,8 @@ void World::StartPending()
 
 void World::UpdateAll()
 {
-    ForEachLive(true, [](Component& component) {
-        if (component.IsAlive() && component.gameObject().ActiveInHierarchy())
+    ForEachLive([](Component& component) {
+        if (component.m_started)
             component.Update();
     });
 }

@@ -146,8 +146,11 @@ private:
     void AdvanceTweens();
     void FireDelayedCalls();
     void FreeGraveyard();
-    void CollectLive(std::vector<Component*>& out, bool started_only) const;
-    template<class Call> void ForEachLive(bool started_only, Call call);
+    void CollectLive(std::vector<Component*>& out) const;
+    template<class Call> void ForEachLive(Call call);
+    // Counts every change to what the frame phases walk: objects added,
+    // removed, moved or shown and hidden, and components added or woken.
+    void TreeChanged() { ++m_treeVersion; }
     template<class T> static T* FirstActive(const GameObject& object);
     template<class T> static void AllActive(const GameObject& object, std::vector<T*>& out);
     void Bury(std::unique_ptr<GameObject> object) { m_graveyard.push_back(std::move(object)); }
@@ -215,7 +218,12 @@ private:
     double m_fixedAccumulator = 0;
     DeviceServices* m_device = nullptr;
     int m_vibrations = 0;
-    std::vector<Component*> m_scratch;
+    // The awake components of the active tree in tree order, as the frame
+    // phases call them; walked again only after the tree has changed.
+    std::vector<Component*> m_live;
+    long m_liveVersion = -1;
+    long m_treeVersion = 0;
+    bool m_liveBusy = false;
 };
 
 // Lookups walk the active part of the tree in order and skip inactive

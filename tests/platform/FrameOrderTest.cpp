@@ -56,6 +56,61 @@ private:
     bool m_seen = false;
 };
 
+// At its update, once told to, hides the object after it, destroys the one
+// after that and adds a new one.
+class Changer : public Component {
+public:
+    DUO_COMPONENT(Changer)
+    bool Act = false;
+    void Update() override
+    {
+        if (!std::exchange(Act, false))
+            return;
+        GameObject& parent = *gameObject().Parent();
+        parent.Child(1)->SetActive(false);
+        Destroy(parent.Child(2));
+        parent.AddChild("D").AddComponent<Probe>().Tag = "d";
+    }
+};
+
+std::vector<std::string> HooksBesidesFixedSteps()
+{
+    std::vector<std::string> hooks;
+    for (auto& entry : Journal())
+        if (!entry.ends_with(":fixed"))
+            hooks.push_back(entry);
+    Journal().clear();
+    return hooks;
+}
+
+}
+
+TEST(FrameOrder, ChangesToTheTreeTakeEffectWithinThePhase)
+{
+    TestWorld t([](World& w) {
+        auto& root = w.CreateRoot("Canvas");
+        root.AddChild("A").AddComponent<Changer>();
+        root.AddChild("B").AddComponent<Probe>().Tag = "b";
+        root.AddChild("C").AddComponent<Probe>().Tag = "c";
+    });
+    t.Frames(2);
+    Journal().clear();
+    t.Frames(1);
+    EXPECT_EQ(HooksBesidesFixedSteps(), (std::vector<std::string> {"b:update", "c:update"}));
+
+    GameObject& canvas = *t.world.FindByName("Canvas");
+    canvas.Child(0)->GetComponent<Changer>()->Act = true;
+    // The new probe wakes as it is added, before its tag is set, and gets
+    // nothing more in the frame it was added in.
+    t.Frames(1);
+    EXPECT_EQ(HooksBesidesFixedSteps(), (std::vector<std::string> {"probe:awake"}));
+    t.Frames(1);
+    EXPECT_EQ(HooksBesidesFixedSteps(), (std::vector<std::string> {"d:start", "d:update"}));
+
+    canvas.Child(1)->SetActive(true);
+    canvas.Child(2)->SetAsFirstSibling();
+    t.Frames(1);
+    EXPECT_EQ(HooksBesidesFixedSteps(), (std::vector<std::string> {"d:update", "b:update"}));
 }
 
 TEST(FrameOrder, PhasesRunInTheDocumentedOrder)
