@@ -2,12 +2,14 @@
 // afterwards pointed at the clone's own part when it pointed into the template.
 #pragma once
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Ref.h"
 
 namespace duo {
+
+class GameObject;
 
 class CloneContext {
 public:
@@ -18,15 +20,21 @@ public:
 
     static CloneContext* Active();
 
-    void Map(const Object* original, Object* clone);
+    void Map(const Object* original, Object* clone) { m_map.emplace_back(original, clone); }
+    // Maps a scene object and keeps it, in cloning order, for its components.
+    void MapObject(const GameObject* original, GameObject* clone);
+    const std::vector<std::pair<const GameObject*, GameObject*>>& Objects() const { return m_objects; }
     void Note(RefBase* copied) { m_copied.push_back(copied); }
     // Points every noted Ref that targets a template part at that part's clone.
     void Finish();
 
 private:
     CloneContext* m_previous;
-    std::unordered_map<const void*, Object*> m_map;
+    // Original and clone, in cloning order; sorted by original in Finish.
+    // A clone is a handful of objects, so a flat list beats a hash table.
+    std::vector<std::pair<const void*, Object*>> m_map;
     std::vector<RefBase*> m_copied;
+    std::vector<std::pair<const GameObject*, GameObject*>> m_objects;
 };
 
 }

@@ -124,41 +124,37 @@ void World::Awaken(GameObject& object)
         Awaken(*object.m_children[i]);
 }
 
+// First the objects, so that references to any of them can be mapped.
+std::unique_ptr<GameObject> World::CloneObjects(const GameObject& source, CloneContext& context)
+{
+    auto copy = std::make_unique<GameObject>(source.Name);
+    copy->LocalPosition = source.LocalPosition;
+    copy->RotationZ = source.RotationZ;
+    copy->LocalScale = source.LocalScale;
+    copy->Width = source.Width;
+    copy->Height = source.Height;
+    copy->m_active = source.m_active;
+    context.MapObject(&source, copy.get());
+    copy->m_children.reserve(source.m_children.size());
+    for (auto& child : source.m_children) {
+        if (!child->IsAlive())
+            continue;
+        auto child_copy = CloneObjects(*child, context);
+        child_copy->m_parent = copy.get();
+        copy->m_children.push_back(std::move(child_copy));
+    }
+    return copy;
+}
+
 GameObject& World::Instantiate(const GameObject& original, GameObject* parent)
 {
     assert(parent);
     CloneContext context;
-
-    // First the objects, so that references to any of them can be mapped.
-    struct Pending {
-        const GameObject* Original;
-        GameObject* Clone;
-    };
-    std::vector<Pending> order;
-    std::function<std::unique_ptr<GameObject>(const GameObject&)> clone_objects =
-        [&](const GameObject& source) -> std::unique_ptr<GameObject> {
-        auto copy = std::make_unique<GameObject>(source.Name);
-        copy->LocalPosition = source.LocalPosition;
-        copy->RotationZ = source.RotationZ;
-        copy->LocalScale = source.LocalScale;
-        copy->Width = source.Width;
-        copy->Height = source.Height;
-        copy->m_active = source.m_active;
-        context.Map(&source, copy.get());
-        order.push_back({&source, copy.get()});
-        for (auto& child : source.m_children) {
-            if (!child->IsAlive())
-                continue;
-            auto child_copy = clone_objects(*child);
-            child_copy->m_parent = copy.get();
-            copy->m_children.push_back(std::move(child_copy));
-        }
-        return copy;
-    };
-    auto root = clone_objects(original);
+    auto root = CloneObjects(original, context);
 
     // Then the components, whose copied references are noted by the context.
-    for (auto& [source, copy] : order) {
+    for (auto& [source, copy] : context.Objects()) {
+        copy->m_components.reserve(source->m_components.size());
         for (auto& component : source->m_components) {
             if (!component->IsAlive())
                 continue;

@@ -30,6 +30,7 @@
 
 namespace duo {
 
+class CloneContext;
 class InputField;
 
 // What a backend offers the game beyond drawing.
@@ -139,6 +140,7 @@ public:
 private:
     friend class GameObject;
     void ClearScene();
+    static std::unique_ptr<GameObject> CloneObjects(const GameObject& source, CloneContext& context);
     void FixedStep();
     void StartPending();
     void UpdateAll();
