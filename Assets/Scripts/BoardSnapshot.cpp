@@ -16,10 +16,19 @@ constexpr BoardStep BishopRays[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr BoardStep RookRays[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 constexpr BoardStep QueenRays[8] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
-bool JumpReaches(int pos, BoardStep step, int sq)
+// By the landing rule a jump from `pos` reaches `sq` exactly when `sq` is on
+// the board that many rows and columns away, so the offset to `sq` is worked
+// out once and compared with each step.
+template<size_t N> bool AnyJumpReaches(int pos, const BoardStep (&steps)[N], int sq, int row_sign = 1)
 {
-    int p = pos + step.Index();
-    return BoardSnapshot::IsValidAttack(p, pos / 8 + step.Rows, pos % 8 + step.Columns) == p && p == sq;
+    if (sq < 0 || sq > 63)
+        return false;
+    int rows = sq / 8 - pos / 8;
+    int columns = sq % 8 - pos % 8;
+    for (const BoardStep& step : steps)
+        if (step.Rows * row_sign == rows && step.Columns == columns)
+            return true;
+    return false;
 }
 
 bool RayReaches(const std::vector<int>& board, int pos, BoardStep step, int sq)
@@ -40,11 +49,22 @@ bool RayReaches(const std::vector<int>& board, int pos, BoardStep step, int sq)
     }
 }
 
+// A ray can reach only a square that lies on its own line, so of a piece's
+// rays only the one pointing at `sq`, if any, is followed. The answer is the
+// same as following every ray in turn, at a fraction of the cost: the attack
+// test runs for every legality question the game asks.
 template<size_t N> bool AnyRayReaches(const std::vector<int>& board, int pos, const BoardStep (&rays)[N], int sq)
 {
+    if (sq < 0 || sq > 63 || sq == pos)
+        return false;
+    int rows = sq / 8 - pos / 8;
+    int columns = sq % 8 - pos % 8;
+    if (rows != 0 && columns != 0 && rows != columns && rows != -columns)
+        return false;
+    BoardStep towards {(rows > 0) - (rows < 0), (columns > 0) - (columns < 0)};
     for (const BoardStep& ray : rays)
-        if (RayReaches(board, pos, ray, sq))
-            return true;
+        if (ray.Rows == towards.Rows && ray.Columns == towards.Columns)
+            return RayReaches(board, pos, ray, sq);
     return false;
 }
 
@@ -60,15 +80,12 @@ std::vector<int> BoardSnapshot::SetSnapShot(int NewVal, int IndexOfNewVal) const
 {
     duochess::Board* board = Board.Get();
     int count = board ? board->SquareCount() : 0;
-    std::vector<int> list;
-    list.reserve(static_cast<size_t>(count));
+    std::vector<int> list(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         if (NewVal != -50 && i == IndexOfNewVal)
-            list.push_back(NewVal);
+            list[static_cast<size_t>(i)] = NewVal;
         else if (Piece* p = board->PieceAt(i))
-            list.push_back(p->Color == PieceColor::White ? static_cast<int>(p->Type) : -static_cast<int>(p->Type));
-        else
-            list.push_back(0);
+            list[static_cast<size_t>(i)] = p->Color == PieceColor::White ? static_cast<int>(p->Type) : -static_cast<int>(p->Type);
     }
     return list;
 }
@@ -123,19 +140,10 @@ int BoardSnapshot::IsValidAttack(int MovePos, int SupposedY, int SupposedX)
 
 bool BoardSnapshot::DoesPawnCheck(int PawnPos, int Color, int SqToCheck)
 {
-    for (BoardStep step : PawnSteps)
-        if (JumpReaches(PawnPos, {step.Rows * Color, step.Columns}, SqToCheck))
-            return true;
-    return false;
+    return AnyJumpReaches(PawnPos, PawnSteps, SqToCheck, Color);
 }
 
-bool BoardSnapshot::DoesKnightCheck(int KnightPos, int SqToCheck)
-{
-    for (BoardStep step : KnightSteps)
-        if (JumpReaches(KnightPos, step, SqToCheck))
-            return true;
-    return false;
-}
+bool BoardSnapshot::DoesKnightCheck(int KnightPos, int SqToCheck) { return AnyJumpReaches(KnightPos, KnightSteps, SqToCheck); }
 
 bool BoardSnapshot::DoesBishopCheck(const std::vector<int>& TempBoard, int BishopPos, int SqToCheck)
 {
@@ -154,10 +162,7 @@ bool BoardSnapshot::DoesQueenCheck(const std::vector<int>& TempBoard, int QueenP
 
 bool BoardSnapshot::DoesKingCheck(const std::vector<int>&, int KingPos, int SqToCheck)
 {
-    for (BoardStep step : KingSteps)
-        if (JumpReaches(KingPos, step, SqToCheck))
-            return true;
-    return false;
+    return AnyJumpReaches(KingPos, KingSteps, SqToCheck);
 }
 
 }
