@@ -2,10 +2,13 @@
 //   figure NAME VALUE UNIT target TARGET ok|over
 // usage: bench_figures TARGETS_FILE RESULT.json...
 // TARGETS_FILE lines: FIGURE_NAME BENCHMARK_NAME UNIT TARGET   ('#' starts a comment)
+// A TARGET of "-" marks a figure shown for comparison only (another program's
+// time, say): it is printed with "target -" and is never over.
 // A value is the median of the repetitions; a benchmark that reports a counter
 // named "value" gives that instead of its time (for figures that are not times).
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -49,18 +52,23 @@ int main(int argc, char** argv)
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream fields(line);
-        std::string figure, benchmark, unit;
-        double target = 0;
-        if (!(fields >> figure >> benchmark >> unit >> target))
+        std::string figure, benchmark, unit, target_text;
+        if (!(fields >> figure >> benchmark >> unit >> target_text))
             continue;
+        bool reference = target_text == "-";
+        double target = reference ? 0 : std::strtod(target_text.c_str(), nullptr);
         double value = 0;
         if (values.contains(benchmark)) {
             value = values[benchmark];
         } else if (nanoseconds.contains(benchmark)) {
             value = nanoseconds[benchmark] / (unit == "us" ? 1e3 : unit == "ms" ? 1e6 : unit == "s" ? 1e9 : 1);
         } else {
-            std::printf("figure %s missing %s target %g over\n", figure.c_str(), unit.c_str(), target);
+            std::printf("figure %s missing %s target %s over\n", figure.c_str(), unit.c_str(), target_text.c_str());
             ++over;
+            continue;
+        }
+        if (reference) {
+            std::printf("figure %s %.4g %s target - ok\n", figure.c_str(), value, unit.c_str());
             continue;
         }
         bool ok = value <= target;

@@ -1,0 +1,161 @@
+// The game scene's own costs: a whole frame in the middle of a game, a press
+// on each kind of piece, the kings' checkmate and stalemate tests, and opening
+// the scene from a record.
+
+#include <benchmark/benchmark.h>
+
+#include "Assets/Scripts/Pieces/King.h"
+#include "GameFixture.h"
+
+namespace {
+
+using bench::GameWorld;
+using bench::RecordOf;
+using bench::Require;
+
+// A Giuoco Piano after 25 plies, both sides castled, a few pieces traded;
+// Black to move.
+constexpr const char* Italian = "e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 c2c3 g8f6 d2d3 d7d6 e1g1 e8g8 b1d2 a7a6 a2a4 c8e6 "
+                                "c4e6 f7e6 d2b3 c5a7 d1e2 d8e8 c1e3 a7e3 e2e3";
+
+// A well-known busy position with castling open to both sides; White to move.
+constexpr const char* Kiwipete = "ra8 ke8 rh8 pa7 pc7 pd7 qe7 pf7 bg7 ba6 nb6 pe6 nf6 pg6 Pd5 Ne5 pb4 Pe4 Nc3 Qf3 ph3 "
+                                 "Pa2 Pb2 Pc2 Bd2 Be2 Pf2 Pg2 Ph2 Ra1 Ke1 Rh1";
+
+// A busy position in which the queen on d4 reaches 27 squares; White to move.
+constexpr const char* OpenQueen = "Qd4 Kh1 Pa2 Pc2 Pe2 Pg2 Ph2 Pb3 Pf3 Nc1 Nf5 Be1 Ra3 "
+                                  "kg8 rd8 rf8 pa7 pb7 pc7 pe7 pf7 pg6 ph7 nb8 bc8 qe8";
+
+// Black is mated on the back rank with most pieces still on the board, so the
+// checkmate test asks every black piece whether it can remove the check.
+constexpr const char* BackRankMate = "Kg1 Rf1 Re8 Qc2 Nc3 Nf3 Bd3 Bc1 Pa3 Pb2 Pe4 Pf2 Pg2 Ph2 "
+                                     "kg8 pf7 pg7 ph7 ra8 nb8 bc8 pa7 pb7 pc6 pd5 qa5 nb4 rd2";
+
+// The measured frames go through one function of their own, so a profiler can
+// count them apart from the set-up (callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(duo::World& world, double delta) { world.RunFrame(delta); }
+
+void PlayItalian(GameWorld& game)
+{
+    std::istringstream moves {std::string(Italian)};
+    for (std::string move; moves >> move;)
+        game.runner.RunStep("move " + move);
+    game.runner.RunStep("dump");
+}
+
+// One frame with one fixed step, so both kings' watches run in every frame.
+void FrameMidgame(benchmark::State& state)
+{
+    GameWorld game;
+    PlayItalian(game);
+    Require(game.board().Turn == 25 && game.board().IsSettled(), "the game did not reach its middle");
+    double step = game.world.Time().FixedDeltaTime;
+    for (auto _ : state)
+        MeasuredFrame(game.world, step);
+}
+BENCHMARK(FrameMidgame);
+
+// Frames as the window runs them, 60 a second: five of every six carry a fixed step.
+void FrameMidgameAt60(benchmark::State& state)
+{
+    GameWorld game;
+    PlayItalian(game);
+    for (auto _ : state)
+        MeasuredFrame(game.world, 1.0 / 60);
+}
+BENCHMARK(FrameMidgameAt60);
+
+// A press on a piece as its button delivers it: the kind's selection, the
+// selection background, and a destination marker on every square offered.
+// Between presses a frame (not timed) frees the markers taken away.
+void Select(benchmark::State& state, const char* pieces, int turn, const char* square, int squares)
+{
+    GameWorld game(RecordOf(pieces, turn));
+    duochess::Piece& piece = game.At(square);
+    Require(piece.Press && piece.Press->Interactable, "the piece cannot be pressed");
+    piece.Press->Press();
+    if (game.MarkedSquares() != squares)
+        std::fprintf(stderr, "%s marks %d squares, not %d\n", square, game.MarkedSquares(), squares);
+    Require(game.MarkedSquares() == squares, "the press did not mark the squares expected");
+    for (auto _ : state) {
+        piece.Press->Press();
+        state.PauseTiming();
+        game.world.RunFrame(1.0 / 60);
+        state.ResumeTiming();
+    }
+    state.counters["squares"] = game.MarkedSquares();
+}
+BENCHMARK_CAPTURE(Select, Pawn, Kiwipete, 0, "g2", 3);
+BENCHMARK_CAPTURE(Select, Knight, Kiwipete, 0, "e5", 7);
+BENCHMARK_CAPTURE(Select, Bishop, Kiwipete, 0, "e2", 6);
+BENCHMARK_CAPTURE(Select, Rook, Kiwipete, 0, "a1", 3);
+BENCHMARK_CAPTURE(Select, Queen, Kiwipete, 0, "f3", 9);
+BENCHMARK_CAPTURE(Select, King, Kiwipete, 0, "e1", 4);
+BENCHMARK_CAPTURE(Select, Queen27, OpenQueen, 0, "d4", 27);
+
+duochess::King& KingOf(GameWorld& game, duochess::PieceColor color)
+{
+    for (duochess::King* king : game.world.FindObjectsOfType<duochess::King>())
+        if (king->Color == color && king->CurrentSquare)
+            return *king;
+    Require(false, "no king");
+    std::abort();
+}
+
+// What the watch does once per turn of a side: the checkmate test, then the
+// stalemate test.
+void WatchTests(benchmark::State& state, duochess::King& king, bool mated)
+{
+    Require(king.IsCheckMated() == mated, "the checkmate test does not see the position expected");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(king.IsCheckMated());
+        benchmark::DoNotOptimize(king.IsStaleMated());
+    }
+}
+
+void WatchBackRankMate(benchmark::State& state)
+{
+    GameWorld game(RecordOf(BackRankMate, 1));
+    WatchTests(state, KingOf(game, duochess::PieceColor::Black), true);
+}
+BENCHMARK(WatchBackRankMate);
+
+void WatchMidgame(benchmark::State& state)
+{
+    GameWorld game;
+    PlayItalian(game);
+    WatchTests(state, KingOf(game, duochess::PieceColor::Black), false);
+}
+BENCHMARK(WatchMidgame);
+
+// The scene opened on a record, up to the end of the first frame in which
+// every piece is bound and set up. The scene before it is cleared untimed.
+void OpenFromRecord(benchmark::State& state)
+{
+    GameWorld game(RecordOf(Kiwipete, 0));
+    game.world.RegisterScene("Empty", [](duo::World&) { });
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.world.LoadSceneNow("Empty");
+        state.ResumeTiming();
+        game.world.LoadSceneNow("Chess");
+        frames = 0;
+        for (;;) {
+            game.world.RunFrame(1.0 / 60);
+            ++frames;
+            duochess::Board& board = game.board();
+            bool ready = !board.IsAddingSavedPieces;
+            for (int i = 0; ready && i < 64; ++i)
+                if (duochess::Piece* p = board.PieceAt(i))
+                    ready = p->IsBound && p->IsSetUp;
+            if (ready)
+                break;
+            Require(frames < 10, "the pieces did not bind");
+        }
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(OpenFromRecord);
+
+}
