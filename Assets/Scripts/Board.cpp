@@ -179,19 +179,6 @@ void Board::PrepareNewBoard(const std::vector<int>& NBoard)
     IsAddingSavedPieces = false;
 }
 
-Square* Board::SquareAt(int index) const
-{
-    if (index < 0 || index >= static_cast<int>(m_squares.size()))
-        return nullptr;
-    return m_squares[static_cast<size_t>(index)].Get();
-}
-
-Piece* Board::PieceAt(int index) const
-{
-    Square* square = SquareAt(index);
-    return square ? square->piece.Get() : nullptr;
-}
-
 duo::GameObject* Board::Canvas()
 {
     if (!m_canvas)

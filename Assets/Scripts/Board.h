@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Assets/Scripts/BoardColors.h"
+#include "Assets/Scripts/Square.h"
 #include "Platform/Component.h"
 #include "Platform/GameObject.h"
 #include "Platform/Ref.h"
@@ -55,8 +56,18 @@ public:
     void PrepareNewBoard(const std::vector<int>& NBoard);
 
     // The square component of square `index`, and the piece standing on it.
-    Square* SquareAt(int index) const;
-    Piece* PieceAt(int index) const;
+    // Inline: every integer board reads all 64 squares through them.
+    Square* SquareAt(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(m_squares.size()))
+            return nullptr;
+        return m_squares[static_cast<size_t>(index)].Get();
+    }
+    Piece* PieceAt(int index) const
+    {
+        Square* square = SquareAt(index);
+        return square ? square->piece.Get() : nullptr;
+    }
     int SquareCount() const { return static_cast<int>(Squares.size()); }
     // The top-level interface object, under which pieces and markers are parked.
     duo::GameObject* Canvas();

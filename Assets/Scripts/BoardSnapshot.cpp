@@ -81,12 +81,11 @@ std::vector<int> BoardSnapshot::SetSnapShot(int NewVal, int IndexOfNewVal) const
     duochess::Board* board = Board.Get();
     int count = board ? board->SquareCount() : 0;
     std::vector<int> list(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        if (NewVal != -50 && i == IndexOfNewVal)
-            list[static_cast<size_t>(i)] = NewVal;
-        else if (Piece* p = board->PieceAt(i))
+    for (int i = 0; i < count; ++i)
+        if (Piece* p = board->PieceAt(i))
             list[static_cast<size_t>(i)] = p->Color == PieceColor::White ? static_cast<int>(p->Type) : -static_cast<int>(p->Type);
-    }
+    if (NewVal != -50 && IndexOfNewVal >= 0 && IndexOfNewVal < count)
+        list[static_cast<size_t>(IndexOfNewVal)] = NewVal;
     return list;
 }
 
