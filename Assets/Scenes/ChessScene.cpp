@@ -202,14 +202,14 @@ void BuildMarkers(GameObject& canvas)
 GameObject& BuildDestinationTemplate(duo::World& world)
 {
     GameObject& marker = world.CreateTemplate("SelectedIcon");
-    marker.SetSize(SquareSize, SquareSize);
+    marker.SetSize(42, 42);
+    duo::SpriteRef dot = style::Circle(42);
+    Paint(marker, MarkerTint, dot);
     auto& component = marker.AddComponent<DestinationMarker>();
-    GameObject& dot = Node(marker, "Dot", {0, 0, 0}, 42, 42);
-    Paint(dot, MarkerTint, style::Circle(42));
-    GameObject& ring = Node(marker, "Ring", {0, 0, 0}, 128, 128);
-    Paint(ring, MarkerTint, style::Ring(128, 11));
-    component.Dot = &dot;
-    component.Ring = &ring;
+    component.DotPicture = dot;
+    component.DotSize = 42;
+    component.RingPicture = style::Ring(128, 11);
+    component.RingSize = 128;
     return marker;
 }
 

@@ -1,6 +1,8 @@
 #include "Assets/Scripts/DestinationMarker.h"
 
 #include "Assets/Scripts/Square.h"
+#include "Platform/GameObject.h"
+#include "Platform/Image.h"
 
 namespace duochess {
 
@@ -8,11 +10,11 @@ void DestinationMarker::Awake()
 {
     duo::GameObject* parent = gameObject().Parent();
     Square* square = parent ? parent->GetComponent<Square>() : nullptr;
-    bool takes = square && square->piece;
-    if (Dot)
-        Dot->SetActive(!takes);
-    if (Ring)
-        Ring->SetActive(takes);
+    m_takes = square && square->piece;
+    float size = m_takes ? RingSize : DotSize;
+    gameObject().SetSize(size, size);
+    if (auto* image = GetComponent<duo::Image>())
+        image->sprite = m_takes ? RingPicture : DotPicture;
 }
 
 }

@@ -2,6 +2,7 @@
 // the candidate arrays of each kind in the order they are offered.
 #include <gtest/gtest.h>
 
+#include "Assets/Scripts/DestinationMarker.h"
 #include "Assets/Scripts/Pieces/Bishop.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Assets/Scripts/Pieces/Knight.h"
@@ -10,6 +11,7 @@
 #include "Assets/Scripts/Pieces/Queen.h"
 #include "Assets/Scripts/Pieces/Rook.h"
 #include "ChessGame.h"
+#include "Platform/Image.h"
 
 using chesstest::ChessGame;
 using duochess::Piece;
@@ -99,9 +101,13 @@ TEST(Movement, DestinationMarkersRingAPieceThatCanBeTaken)
     auto* take = game.SquareObject("d5").Find("SelectedIcon");
     auto* step = game.SquareObject("e5").Find("SelectedIcon");
     ASSERT_TRUE(take && step);
-    EXPECT_TRUE(take->Find("Ring")->ActiveSelf());
-    EXPECT_FALSE(take->Find("Dot")->ActiveSelf());
-    EXPECT_TRUE(step->Find("Dot")->ActiveSelf());
+    auto* ring = take->GetComponent<duochess::DestinationMarker>();
+    auto* dot = step->GetComponent<duochess::DestinationMarker>();
+    EXPECT_TRUE(ring->Takes());
+    EXPECT_FALSE(dot->Takes());
+    EXPECT_EQ(take->GetComponent<duo::Image>()->sprite, ring->RingPicture);
+    EXPECT_EQ(step->GetComponent<duo::Image>()->sprite, dot->DotPicture);
+    EXPECT_NE(ring->RingPicture, ring->DotPicture);
     EXPECT_EQ(take->SiblingIndex(), game.SquareObject("d5").ChildCount() - 1);
 }
 
