@@ -2,6 +2,8 @@
 // on each kind of piece, the kings' checkmate and stalemate tests, and opening
 // the scene from a record.
 
+#include <chrono>
+
 #include <benchmark/benchmark.h>
 
 #include "Assets/Scripts/Pieces/King.h"
@@ -12,6 +14,7 @@ namespace {
 using bench::GameWorld;
 using bench::RecordOf;
 using bench::Require;
+using Clock = std::chrono::steady_clock;
 
 // A Giuoco Piano after 25 plies, both sides castled, a few pieces traded;
 // Black to move.
@@ -67,7 +70,9 @@ BENCHMARK(FrameMidgameAt60);
 
 // A press on a piece as its button delivers it: the kind's selection, the
 // selection background, and a destination marker on every square offered.
-// Between presses a frame (not timed) frees the markers taken away.
+// Between presses a frame (not timed) frees the markers taken away. The press
+// alone is timed, with the steady clock, so no pausing of the benchmark's own
+// timers (which read the process's CPU time) falls inside it.
 void Select(benchmark::State& state, const char* pieces, int turn, const char* square, int squares)
 {
     GameWorld game(RecordOf(pieces, turn));
@@ -78,20 +83,20 @@ void Select(benchmark::State& state, const char* pieces, int turn, const char* s
         std::fprintf(stderr, "%s marks %d squares, not %d\n", square, game.MarkedSquares(), squares);
     Require(game.MarkedSquares() == squares, "the press did not mark the squares expected");
     for (auto _ : state) {
+        auto start = Clock::now();
         piece.Press->Press();
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         game.world.RunFrame(1.0 / 60);
-        state.ResumeTiming();
     }
     state.counters["squares"] = game.MarkedSquares();
 }
-BENCHMARK_CAPTURE(Select, Pawn, Kiwipete, 0, "g2", 3);
-BENCHMARK_CAPTURE(Select, Knight, Kiwipete, 0, "e5", 7);
-BENCHMARK_CAPTURE(Select, Bishop, Kiwipete, 0, "e2", 6);
-BENCHMARK_CAPTURE(Select, Rook, Kiwipete, 0, "a1", 3);
-BENCHMARK_CAPTURE(Select, Queen, Kiwipete, 0, "f3", 9);
-BENCHMARK_CAPTURE(Select, King, Kiwipete, 0, "e1", 4);
-BENCHMARK_CAPTURE(Select, Queen27, OpenQueen, 0, "d4", 27);
+BENCHMARK_CAPTURE(Select, Pawn, Kiwipete, 0, "g2", 3)->UseManualTime();
+BENCHMARK_CAPTURE(Select, Knight, Kiwipete, 0, "e5", 7)->UseManualTime();
+BENCHMARK_CAPTURE(Select, Bishop, Kiwipete, 0, "e2", 6)->UseManualTime();
+BENCHMARK_CAPTURE(Select, Rook, Kiwipete, 0, "a1", 3)->UseManualTime();
+BENCHMARK_CAPTURE(Select, Queen, Kiwipete, 0, "f3", 9)->UseManualTime();
+BENCHMARK_CAPTURE(Select, King, Kiwipete, 0, "e1", 4)->UseManualTime();
+BENCHMARK_CAPTURE(Select, Queen27, OpenQueen, 0, "d4", 27)->UseManualTime();
 
 duochess::King& KingOf(GameWorld& game, duochess::PieceColor color)
 {
@@ -130,15 +135,15 @@ BENCHMARK(WatchMidgame);
 
 // The scene opened on a record, up to the end of the first frame in which
 // every piece is bound and set up. The scene before it is cleared untimed.
+// (The test of readiness after each frame is timed too; it reads 64 squares.)
 void OpenFromRecord(benchmark::State& state)
 {
     GameWorld game(RecordOf(Kiwipete, 0));
     game.world.RegisterScene("Empty", [](duo::World&) { });
     int frames = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         game.world.LoadSceneNow("Empty");
-        state.ResumeTiming();
+        auto start = Clock::now();
         game.world.LoadSceneNow("Chess");
         frames = 0;
         for (;;) {
@@ -153,9 +158,10 @@ void OpenFromRecord(benchmark::State& state)
                 break;
             Require(frames < 10, "the pieces did not bind");
         }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     state.counters["frames"] = frames;
 }
-BENCHMARK(OpenFromRecord);
+BENCHMARK(OpenFromRecord)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }
