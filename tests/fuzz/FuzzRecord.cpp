@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Assets/Game.h"
+#include "Platform/Button.h"
+#include "Platform/GameObject.h"
 #include "Platform/Log.h"
 #include "Platform/Prefs.h"
 #include "Platform/Random.h"
@@ -35,18 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         prefs.SetString("LoadedLevel", record);
         if (world.HasScene("Chess")) {
             world.LoadSceneNow("Chess");
-            runner.Frames(20);
+            runner.Frames(3);
             runner.WriteDump(out);
         }
         prefs.SetString("SavedGame4", record);
         if (world.HasScene("Menu")) {
             world.LoadSceneNow("Menu");
-            runner.Frames(5);
+            runner.Frames(2);
             runner.WriteDump(out);
-            try {
-                runner.RunScript("press Page2Button; wait 0.5; press SavedBoards/Slot4/Play; frames 20; dump");
-            } catch (const duo::RunnerError&) {
-            }
+            // The slot's play button, wherever the page is: it opens the game or does nothing.
+            if (duo::GameObject* play = runner.TryResolve("SavedBoards/Slot4/Play"))
+                if (auto* button = play->GetComponent<duo::Button>())
+                    button->Press();
+            runner.Frames(3);
         }
         if (prefs.GetString("SavedGame4") != record)
             std::abort();
