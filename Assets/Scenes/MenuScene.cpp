@@ -252,8 +252,7 @@ void BuildThemeChoice(GameObject& list, int index, const Theme& theme, float x, 
     choice.AddComponent<duo::Outline>();
     choice.AddComponent<duo::Button>();
     choice.AddComponent<ButtonPressAnimation>();
-    auto& settings = choice.AddComponent<Settings>();
-    settings.SelectedEdge = style::Accent;
+    choice.AddComponent<Settings>();
 
     constexpr float Cell = 52;
     GameObject& swatch = Box(choice, "Swatch", -Width / 2 + 28 + Cell, 0, 2 * Cell, 2 * Cell);
