@@ -1,7 +1,10 @@
 // Base of everything a Ref can point at: scene objects and components.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+
+#include "ObjectPool.h"
 
 namespace duo {
 
@@ -15,7 +18,7 @@ class Object {
 public:
     Object() = default;
     // A copy is a new object with a life of its own.
-    Object(const Object&) : m_token(std::make_shared<LifeToken>()) { }
+    Object(const Object&) : m_token(NewToken()) { }
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { m_token->Alive = false; }
 
@@ -25,8 +28,13 @@ public:
     // Destroy calls this at once; the memory is freed at the end of the frame.
     void MarkGone() { m_token->Alive = false; }
 
+    // Objects and their tokens come from the pool (ObjectPool.h).
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { pool::Free(memory, size); }
+
 private:
-    std::shared_ptr<LifeToken> m_token = std::make_shared<LifeToken>();
+    static std::shared_ptr<LifeToken> NewToken() { return std::allocate_shared<LifeToken>(pool::Allocator<LifeToken>()); }
+    std::shared_ptr<LifeToken> m_token = NewToken();
 };
 
 }
