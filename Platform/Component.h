@@ -17,6 +17,11 @@ namespace duo {
 class GameObject;
 class World;
 
+// The parts the platform itself draws and hit-tests. The draw list and the
+// raycast meet every component of the scene, so they tell these apart by a
+// virtual call instead of a cast for each kind.
+enum class ComponentRole { Other, Image, Outline, Text, InputField };
+
 class Component : public Object {
 public:
     Component() = default;
@@ -27,6 +32,8 @@ public:
     // Cloning copies a component with all its field values; each concrete
     // class supplies it through DUO_COMPONENT.
     virtual std::unique_ptr<Component> Clone() const = 0;
+
+    virtual ComponentRole Role() const { return ComponentRole::Other; }
 
     virtual void Awake() { }
     virtual void Start() { }

@@ -28,14 +28,22 @@ void Walk(const GameObject& object, const Affine& parent, std::vector<DrawItem>&
     for (auto& component : object.Components()) {
         if (!component->IsAlive())
             continue;
-        if (auto* i = dynamic_cast<const Image*>(component.get()))
-            image = i;
-        else if (auto* o = dynamic_cast<const Outline*>(component.get()))
-            outline = o;
-        else if (auto* t = dynamic_cast<const Text*>(component.get()))
-            text = t;
-        else if (auto* f = dynamic_cast<const InputField*>(component.get()))
-            field = f;
+        switch (component->Role()) {
+        case ComponentRole::Image:
+            image = static_cast<const Image*>(component.get());
+            break;
+        case ComponentRole::Outline:
+            outline = static_cast<const Outline*>(component.get());
+            break;
+        case ComponentRole::Text:
+            text = static_cast<const Text*>(component.get());
+            break;
+        case ComponentRole::InputField:
+            field = static_cast<const InputField*>(component.get());
+            break;
+        case ComponentRole::Other:
+            break;
+        }
     }
     if (image && outline) {
         DrawItem item;

@@ -10,6 +10,7 @@ namespace duo {
 class Image : public Component {
 public:
     DUO_COMPONENT(Image)
+    ComponentRole Role() const override { return ComponentRole::Image; }
 
     SpriteRef sprite;
     Color color {1, 1, 1, 1};

@@ -14,6 +14,7 @@ class Text;
 class InputField : public Component {
 public:
     DUO_COMPONENT(InputField)
+    ComponentRole Role() const override { return ComponentRole::InputField; }
 
     std::string text;
     std::string Placeholder;

@@ -9,6 +9,7 @@ namespace duo {
 class Outline : public Component {
 public:
     DUO_COMPONENT(Outline)
+    ComponentRole Role() const override { return ComponentRole::Outline; }
 
     Color EffectColor {0, 0, 0, 1};
     Vec2 EffectDistance {1, -1};

@@ -12,6 +12,7 @@ enum class TextAlign { Left, Center, Right };
 class Text : public Component {
 public:
     DUO_COMPONENT(Text)
+    ComponentRole Role() const override { return ComponentRole::Text; }
 
     std::string text;
     float FontSize = 48;

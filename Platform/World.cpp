@@ -562,7 +562,7 @@ void RaycastWalk(const GameObject& object, Vec2 point, const GameObject*& hit)
     for (auto& component : object.Components()) {
         if (!component->IsAlive())
             continue;
-        if (auto* image = dynamic_cast<const Image*>(component.get()); image && image->RaycastTarget)
+        if (component->Role() == ComponentRole::Image && static_cast<const Image*>(component.get())->RaycastTarget)
             target = true;
     }
     if (target && Contains(object, point))
