@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An idle game window at rest: duochess in its window under Xvfb, on a game in
-# progress, left alone. After it has settled, the CPU time the process uses
-# over some seconds is read from /proc, as a percentage of one core.
+# progress, left alone. After it has settled, the CPU time the process (all
+# its threads) uses over some seconds is read from /proc, as a percentage of
+# one core.
 # usage: scripts/bench-idle.sh BUILD_DIR   (writes BUILD_DIR/bench-idle.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,20 +37,19 @@ game=$!
 sleep "$settle"
 kill -0 "$game" 2> /dev/null || { echo "bench-idle: the game did not stay open" >&2; cat "$tmp/game.log" >&2; exit 1; }
 
-# utime and stime are fields 14 and 15 of /proc/PID/stat, in clock ticks; the
-# command name (field 2) has no spaces here.
-ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
-before=$(ticks)
+# The first field of each thread's schedstat is its time on a CPU, in
+# nanoseconds (finer than the clock ticks of /proc/PID/stat).
+oncpu() { cat /proc/"$game"/task/*/schedstat | awk '{ n += $1 } END { printf "%.0f\n", n }'; }
+before=$(oncpu)
 start=$(date +%s%N)
 sleep "$seconds"
-after=$(ticks)
+after=$(oncpu)
 end=$(date +%s%N)
 kill -TERM "$game"
 wait "$game" 2> /dev/null || true
 game=
 
-hz=$(getconf CLK_TCK)
-percent=$(awk -v t=$((after - before)) -v hz="$hz" -v ns=$((end - start)) 'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }')
+percent=$(awk -v cpu=$((after - before)) -v ns=$((end - start)) 'BEGIN { printf "%.2f", 100 * cpu / ns }')
 echo "idle game window: $percent % of a core over $seconds s"
 grep -h "Window closed" "$tmp/game.log" || true
 cat > "$out/bench-idle.json" <<JSON
