@@ -50,10 +50,16 @@ wait "$game" 2> /dev/null || true
 game=
 
 percent=$(awk -v cpu=$((after - before)) -v ns=$((end - start)) 'BEGIN { printf "%.2f", 100 * cpu / ns }')
-echo "idle game window: $percent % of a core over $seconds s"
-grep -h "Window closed" "$tmp/game.log" || true
+# The window's closing line says how many of its frames were drawn: at rest
+# only the first few (the first frame, the window being shown) should be.
+closing=$(grep -h "Window closed" "$tmp/game.log" || true)
+drawn=$(printf '%s\n' "$closing" | sed -n 's/.* \([0-9][0-9]*\) of them drawn.*/\1/p')
+[ -n "$drawn" ] || { echo "bench-idle: the window did not say how many frames it drew" >&2; cat "$tmp/game.log" >&2; exit 1; }
+echo "idle game window: $percent % of a core over $seconds s; $drawn frames drawn in the whole run"
+echo "$closing"
 cat > "$out/bench-idle.json" <<JSON
 {"benchmarks": [
-  {"name": "IdleWindowCpu", "run_name": "IdleWindowCpu", "aggregate_name": "median", "real_time": 0, "time_unit": "ms", "value": $percent}
+  {"name": "IdleWindowCpu", "run_name": "IdleWindowCpu", "aggregate_name": "median", "real_time": 0, "time_unit": "ms", "value": $percent},
+  {"name": "IdleWindowFramesDrawn", "run_name": "IdleWindowFramesDrawn", "aggregate_name": "median", "real_time": 0, "time_unit": "ms", "value": $drawn}
 ]}
 JSON
