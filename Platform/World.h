@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "Component.h"
@@ -226,12 +228,27 @@ private:
     long m_liveVersion = -1;
     long m_treeVersion = 0;
     bool m_liveBusy = false;
+
+    // The answers of the lookups by class, each as of the tree version it was
+    // found in: every piece's setup asks for the same few classes while the
+    // tree stays as it is.
+    struct FoundOne {
+        long Version = -1;
+        void* Found = nullptr;
+    };
+    struct FoundAll {
+        long Version = -1;
+        std::vector<void*> Found;
+    };
+    mutable std::unordered_map<std::type_index, FoundOne> m_foundOne;
+    mutable std::unordered_map<std::type_index, FoundAll> m_foundAll;
 };
 
 // Lookups walk the active part of the tree in order and skip inactive
 // subtrees, whose objects are never active in the hierarchy; the first match
 // ends the walk. Game code looks up often (every piece's setup, some waits
-// once a frame), so a lookup must not cost a walk of the whole scene.
+// once a frame), so a lookup must not cost a walk of the whole scene; and
+// while the tree has not changed, the answer found last is the answer.
 template<class T> T* World::FirstActive(const GameObject& object)
 {
     if (!object.m_active)
@@ -260,17 +277,32 @@ template<class T> void World::AllActive(const GameObject& object, std::vector<T*
 
 template<class T> T* World::FindObjectOfType() const
 {
-    for (auto& root : m_roots)
-        if (auto* found = FirstActive<T>(*root))
-            return found;
-    return nullptr;
+    FoundOne& entry = m_foundOne[std::type_index(typeid(T))];
+    if (entry.Version != m_treeVersion) {
+        T* found = nullptr;
+        for (auto& root : m_roots)
+            if ((found = FirstActive<T>(*root)))
+                break;
+        entry.Found = found;
+        entry.Version = m_treeVersion;
+    }
+    return static_cast<T*>(entry.Found);
 }
 
 template<class T> std::vector<T*> World::FindObjectsOfType() const
 {
+    FoundAll& entry = m_foundAll[std::type_index(typeid(T))];
     std::vector<T*> all;
-    for (auto& root : m_roots)
-        AllActive(*root, all);
+    if (entry.Version != m_treeVersion) {
+        for (auto& root : m_roots)
+            AllActive(*root, all);
+        entry.Found.assign(all.begin(), all.end());
+        entry.Version = m_treeVersion;
+        return all;
+    }
+    all.reserve(entry.Found.size());
+    for (void* found : entry.Found)
+        all.push_back(static_cast<T*>(found));
     return all;
 }
 

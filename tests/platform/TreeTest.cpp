@@ -121,6 +121,20 @@ TEST(SceneTree, SceneLookupsFindTheFirstActiveMatchInTreeOrder)
     EXPECT_EQ(t.world.FindObjectOfType<Probe>()->Tag, "last");
     EXPECT_EQ(tags(), "last");
     EXPECT_EQ(t.world.FindByName("Twin"), nullptr);
+
+    // Lookups see every later change of the tree: a component added, an object
+    // moved under a hidden one, a new object.
+    canvas.AddComponent<Probe>().Tag = "canvas";
+    EXPECT_EQ(t.world.FindObjectOfType<Probe>()->Tag, "canvas");
+    EXPECT_EQ(tags(), "canvas, last");
+    GameObject& hidden_place = canvas.AddChild("HiddenPlace");
+    hidden_place.SetActive(false);
+    canvas.Child(0)->SetParent(&hidden_place);
+    EXPECT_EQ(tags(), "canvas");
+    canvas.AddChild("New").AddComponent<Probe>().Tag = "new";
+    EXPECT_EQ(tags(), "canvas, new");
+    hidden_place.SetActive(true);
+    EXPECT_EQ(tags(), "canvas, last, new");
 }
 
 TEST(SceneTree, LoadingASceneReplacesEverythingAtTheEndOfTheFrame)
