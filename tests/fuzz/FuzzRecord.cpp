@@ -8,31 +8,21 @@
 #include <sstream>
 #include <string>
 
-#include "Assets/Game.h"
+#include "FuzzGame.h"
 #include "Platform/Button.h"
 #include "Platform/GameObject.h"
-#include "Platform/Log.h"
-#include "Platform/Prefs.h"
-#include "Platform/Random.h"
-#include "Platform/Runner.h"
-#include "Platform/World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 2048)
         return 0;
     std::string record(reinterpret_cast<const char*>(data), size);
-    duo::PrefsStore prefs;
-    duo::Prefs::Use(&prefs);
-    duo::Random::Seed(1);
-    duo::Log::Clear();
     {
-        duo::World world;
-        duo::World::SetCurrent(&world);
-        duochess::RegisterScenes(world);
-        std::ostringstream out;
-        duo::Runner runner(world, out);
-        duochess::AddRunnerSteps(runner);
+        FuzzGame game;
+        duo::World& world = game.world;
+        duo::Runner& runner = game.runner;
+        duo::PrefsStore& prefs = game.prefs;
+        std::ostringstream& out = game.out;
 
         prefs.SetString("LoadedLevel", record);
         if (world.HasScene("Chess")) {
@@ -54,6 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (prefs.GetString("SavedGame4") != record)
             std::abort();
     }
-    duo::Prefs::Use(nullptr);
     return 0;
 }
