@@ -9,14 +9,14 @@ namespace duochess {
 
 namespace {
 
-duo::GameObject& AddImage(duo::GameObject& parent, duo::Vec2 at, float size, duo::Color color, duo::SpriteRef sprite)
+duo::SceneObject& AddImage(duo::SceneObject& parent, duo::Vec2 at, float size, duo::Color color, duo::PictureRef picture)
 {
     auto& object = parent.AddChild("Image");
     object.SetSize(size, size);
     object.SetAnchoredPosition(at);
-    auto& image = object.AddComponent<duo::Image>();
-    image.color = color;
-    image.sprite = std::move(sprite);
+    auto& image = object.Add<duo::Image>();
+    image.Color = color;
+    image.Picture = std::move(picture);
     return object;
 }
 
@@ -37,7 +37,7 @@ void BuildIcon(duo::World& world)
             bool light = (row + column) % 2 == 1;
             AddImage(root, at, Square, light ? colors.Sq1 : colors.Sq2, style::RoundedRect(Square, Square, 36));
         }
-    const auto& pieces = style::PieceSprites();
+    const auto& pieces = style::PiecePictures();
     AddImage(root, {-0.5f * Square, -0.5f * Square}, 330, {1, 1, 1, 1}, pieces[5]);
     AddImage(root, {0.5f * Square, 0.5f * Square}, 330, {1, 1, 1, 1}, pieces[11]).RotationZ = 180;
 }

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     duo::World world;
     duo::World::SetCurrent(&world);
     world.RegisterScene("Icon", duochess::BuildIcon);
-    world.LoadSceneNow("Icon");
+    world.OpenSceneNow("Icon");
     for (int i = 1; i + 1 < argc; i += 2) {
         int size = std::atoi(argv[i + 1]);
         if (size < 1 || size > 4096) {

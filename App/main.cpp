@@ -11,9 +11,9 @@
 #include <CLI/CLI.hpp>
 
 #include "Assets/Game.h"
-#include "Platform/FilePrefs.h"
+#include "Platform/FilePreferences.h"
 #include "Platform/Log.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 
@@ -69,11 +69,11 @@ int main(int argc, char** argv)
 
     // Headless runs keep their preferences in memory unless a file is named,
     // so scripts never touch the player's own saves.
-    std::unique_ptr<duo::FilePrefs> file_prefs;
+    std::unique_ptr<duo::FilePreferences> file_prefs;
     bool offscreen = headless || !screenshot.empty();
     if (!prefs_path.empty() || !offscreen) {
-        file_prefs = std::make_unique<duo::FilePrefs>(prefs_path.empty() ? duo::FilePrefs::DefaultPath() : prefs_path);
-        duo::Prefs::Use(file_prefs.get());
+        file_prefs = std::make_unique<duo::FilePreferences>(prefs_path.empty() ? duo::FilePreferences::DefaultPath() : prefs_path);
+        duo::Preferences::Use(file_prefs.get());
         if (!file_prefs->SetAside().empty())
             std::fprintf(stderr, "duochess: the preferences file was damaged; it was moved to %s\n",
                          file_prefs->SetAside().c_str());
@@ -85,14 +85,14 @@ int main(int argc, char** argv)
 
     std::string first = duochess::FirstScene(world);
     if (has_record) {
-        duo::Prefs::SetString("LoadedLevel", record);
+        duo::Preferences::WriteText("LoadedLevel", record);
         first = "Chess";
     }
     if (!world.HasScene(first)) {
         std::fprintf(stderr, "duochess: the game has no scene named %s\n", first.c_str());
         return 1;
     }
-    world.LoadSceneNow(first);
+    world.OpenSceneNow(first);
 
     if (offscreen) {
         duo::Runner runner(world, std::cout);

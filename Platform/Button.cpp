@@ -15,9 +15,9 @@ void Button::Press()
         listener();
 }
 
-void Button::OnPointerClick(const PointerEvent&)
+void Button::OnTap(const PointerEvent&)
 {
-    if (Interactable && gameObject().ActiveInHierarchy())
+    if (Enabled && Owner().IsShown())
         Press();
 }
 

@@ -9,7 +9,7 @@ namespace duo {
 
 // A press target's action. Listeners bound in the scene (Bind) are part of the
 // scene and are copied with a template; listeners added at run time
-// (AddListener) are the only ones RemoveAllListeners removes.
+// (AddPressListener) are the only ones RemoveAddedPressListeners removes.
 class Button : public Component {
 public:
     DUO_COMPONENT(Button)
@@ -19,26 +19,26 @@ public:
     // run-time listeners, whose closures belong to the original.
     Button(const Button& other)
         : Component(other)
-        , Interactable(other.Interactable)
+        , Enabled(other.Enabled)
         , m_bound(other.m_bound)
     {
     }
 
-    bool Interactable = true;
+    bool Enabled = true;
 
     template<class T> void Bind(T* target, void (T::*action)())
     {
         m_bound.push_back({Ref<Component>(target), [action](Component& c) { (static_cast<T&>(c).*action)(); }});
     }
-    void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
-    void RemoveAllListeners() { m_listeners.clear(); }
-    int ListenerCount() const { return static_cast<int>(m_listeners.size()); }
+    void AddPressListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
+    void RemoveAddedPressListeners() { m_listeners.clear(); }
+    int PressListenerCount() const { return static_cast<int>(m_listeners.size()); }
 
     // Runs every listener, as a completed press does.
     void Press();
 
-    unsigned PointerHandlers() const override { return HandlesDown | HandlesUp | HandlesClick; }
-    void OnPointerClick(const PointerEvent&) override;
+    unsigned PointerHandlers() const override { return HandlesDown | HandlesUp | HandlesTap; }
+    void OnTap(const PointerEvent&) override;
 
 private:
     struct BoundCall {

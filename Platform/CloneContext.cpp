@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "GameObject.h"
+#include "SceneObject.h"
 
 namespace duo {
 
@@ -13,9 +13,9 @@ CloneContext* g_active = nullptr;
 // made in bursts (a marker on every destination), and each would otherwise
 // allocate its lists anew.
 struct Lists {
-    std::vector<std::pair<const void*, Object*>> Map;
+    std::vector<std::pair<const void*, RefTarget*>> Map;
     std::vector<RefBase*> Copied;
-    std::vector<std::pair<const GameObject*, GameObject*>> Objects;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> Objects;
 };
 std::vector<Lists>& Spare()
 {
@@ -53,13 +53,13 @@ CloneContext::~CloneContext()
     Spare().push_back({std::move(m_map), std::move(m_copied), std::move(m_objects)});
 }
 
-void CloneContext::MapObject(const GameObject* original, GameObject* clone)
+void CloneContext::MapObject(const SceneObject* original, SceneObject* clone)
 {
     Map(original, clone);
     m_objects.emplace_back(original, clone);
 }
 
-CloneContext* CloneContext::Active() { return g_active; }
+CloneContext* CloneContext::Current() { return g_active; }
 
 void CloneContext::Finish()
 {
@@ -68,7 +68,7 @@ void CloneContext::Finish()
     for (RefBase* ref : m_copied) {
         if (!ref->m_target)
             continue;
-        auto it = std::lower_bound(m_map.begin(), m_map.end(), std::pair<const void*, Object*>(ref->m_target, nullptr),
+        auto it = std::lower_bound(m_map.begin(), m_map.end(), std::pair<const void*, RefTarget*>(ref->m_target, nullptr),
                                    by_original);
         if (it != m_map.end() && it->first == ref->m_target) {
             ref->m_target = it->second;

@@ -9,7 +9,7 @@
 
 namespace duo {
 
-class GameObject;
+class SceneObject;
 
 class CloneContext {
 public:
@@ -18,12 +18,12 @@ public:
     CloneContext(const CloneContext&) = delete;
     CloneContext& operator=(const CloneContext&) = delete;
 
-    static CloneContext* Active();
+    static CloneContext* Current();
 
-    void Map(const Object* original, Object* clone) { m_map.emplace_back(original, clone); }
+    void Map(const RefTarget* original, RefTarget* clone) { m_map.emplace_back(original, clone); }
     // Maps a scene object and keeps it, in cloning order, for its components.
-    void MapObject(const GameObject* original, GameObject* clone);
-    const std::vector<std::pair<const GameObject*, GameObject*>>& Objects() const { return m_objects; }
+    void MapObject(const SceneObject* original, SceneObject* clone);
+    const std::vector<std::pair<const SceneObject*, SceneObject*>>& Objects() const { return m_objects; }
     void Note(RefBase* copied) { m_copied.push_back(copied); }
     // Points every noted Ref that targets a template part at that part's clone.
     void Finish();
@@ -32,9 +32,9 @@ private:
     CloneContext* m_previous;
     // Original and clone, in cloning order; sorted by original in Finish.
     // A clone is a handful of objects, so a flat list beats a hash table.
-    std::vector<std::pair<const void*, Object*>> m_map;
+    std::vector<std::pair<const void*, RefTarget*>> m_map;
     std::vector<RefBase*> m_copied;
-    std::vector<std::pair<const GameObject*, GameObject*>> m_objects;
+    std::vector<std::pair<const SceneObject*, SceneObject*>> m_objects;
 };
 
 }

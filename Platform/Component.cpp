@@ -6,11 +6,11 @@
 namespace duo {
 
 Component::Component(const Component& other)
-    : Object(other)
+    : RefTarget(other)
 {
 }
 
-void Component::StartCoroutine(Routine routine)
+void Component::StartRoutine(Routine routine)
 {
     World* world = m_object ? m_object->OwnerWorld() : nullptr;
     if (!world || !IsAlive()) {
@@ -20,12 +20,12 @@ void Component::StartCoroutine(Routine routine)
     world->StartRoutine(*this, std::move(routine));
 }
 
-void Component::Invoke(std::string name, float delay, std::function<void()> call)
+void Component::CallAfter(float delay, std::function<void()> call, std::string label)
 {
     World* world = m_object ? m_object->OwnerWorld() : nullptr;
     if (!world || !IsAlive())
         return;
-    world->Invoke(*this, std::move(name), delay, std::move(call));
+    world->CallAfter(*this, delay, std::move(call), std::move(label));
 }
 
 }

@@ -7,22 +7,22 @@
 #include <string>
 #include <vector>
 
-#include "Object.h"
+#include "RefTarget.h"
 #include "PointerEvent.h"
 #include "Ref.h"
 #include "Routine.h"
 
 namespace duo {
 
-class GameObject;
+class SceneObject;
 class World;
 
 // The parts the platform itself draws and hit-tests. The draw list and the
-// raycast meet every component of the scene, so they tell these apart by a
+// press-target test meet every component of the scene, so they tell these apart by a
 // virtual call instead of a cast for each kind.
-enum class ComponentRole { Other, Image, Outline, Text, InputField };
+enum class ComponentRole { Other, Image, Outline, Label, InputField };
 
-class Component : public Object {
+class Component : public RefTarget {
 public:
     Component() = default;
     Component(const Component& other);
@@ -35,40 +35,41 @@ public:
 
     virtual ComponentRole Role() const { return ComponentRole::Other; }
 
-    virtual void Awake() { }
-    virtual void Start() { }
-    virtual void FixedUpdate() { }
-    virtual void Update() { }
+    virtual void OnCreate() { }
+    virtual void OnStart() { }
+    virtual void OnFixedStep() { }
+    virtual void OnFrame() { }
 
     virtual unsigned PointerHandlers() const { return HandlesNothing; }
     virtual void OnPointerDown(const PointerEvent&) { }
     virtual void OnPointerUp(const PointerEvent&) { }
-    virtual void OnPointerClick(const PointerEvent&) { }
-    virtual void OnBeginDrag(const PointerEvent&) { }
-    virtual void OnDrag(const PointerEvent&) { }
-    virtual void OnEndDrag(const PointerEvent&) { }
+    virtual void OnTap(const PointerEvent&) { }
+    virtual void OnDragStart(const PointerEvent&) { }
+    virtual void OnDragMove(const PointerEvent&) { }
+    virtual void OnDragEnd(const PointerEvent&) { }
 
-    GameObject& gameObject() const { return *m_object; }
-    GameObject* OwnerObject() const { return m_object; }
+    // The scene object this component is part of; every component has one
+    // from the moment it is added.
+    SceneObject& Owner() const { return *m_object; }
 
-    template<class T> T* GetComponent() const;
-    template<class T> T* GetComponentInParent() const;
-    template<class T> T* GetComponentInChildren() const;
+    template<class T> T* Get() const;
+    template<class T> T* FindUp() const;
+    template<class T> T* FindInSubtree() const;
 
     // Runs the routine at once up to its first wait; it then belongs to this
     // component and ends when the component's object is destroyed.
-    void StartCoroutine(Routine routine);
+    void StartRoutine(Routine routine);
     // Calls `call` after `delay` seconds of game time; `name` labels it.
-    void Invoke(std::string name, float delay, std::function<void()> call);
+    void CallAfter(float delay, std::function<void()> call, std::string label);
 
-    bool IsAwake() const { return m_awake; }
+    bool IsCreated() const { return m_created; }
     bool IsStarted() const { return m_started; }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
-    GameObject* m_object = nullptr;
-    bool m_awake = false;
+    SceneObject* m_object = nullptr;
+    bool m_created = false;
     bool m_started = false;
 };
 
@@ -77,16 +78,16 @@ private:
 
 }
 
-#include "GameObject.h"
+#include "SceneObject.h"
 
 namespace duo {
 
-template<class T, class... Args> T& GameObject::AddComponent(Args&&... args)
+template<class T, class... Args> T& SceneObject::Add(Args&&... args)
 {
     return static_cast<T&>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
-template<class T> T* GameObject::GetComponent() const
+template<class T> T* SceneObject::Get() const
 {
     for (auto& component : m_components)
         if (component->IsAlive())
@@ -95,37 +96,37 @@ template<class T> T* GameObject::GetComponent() const
     return nullptr;
 }
 
-template<class T> T* GameObject::GetComponentInParent() const
+template<class T> T* SceneObject::FindUp() const
 {
-    for (const GameObject* object = this; object; object = object->m_parent)
-        if (auto* found = object->GetComponent<T>())
+    for (const SceneObject* object = this; object; object = object->m_parent)
+        if (auto* found = object->Get<T>())
             return found;
     return nullptr;
 }
 
-template<class T> T* GameObject::GetComponentInChildren() const
+template<class T> T* SceneObject::FindInSubtree() const
 {
-    if (auto* found = GetComponent<T>())
+    if (auto* found = Get<T>())
         return found;
     for (auto& child : m_children)
-        if (auto* found = child->GetComponentInChildren<T>())
+        if (auto* found = child->FindInSubtree<T>())
             return found;
     return nullptr;
 }
 
-template<class T> void GameObject::GetComponentsInChildren(std::vector<T*>& out) const
+template<class T> void SceneObject::CollectInSubtree(std::vector<T*>& out) const
 {
     for (auto& component : m_components)
         if (component->IsAlive())
             if (auto* found = dynamic_cast<T*>(component.get()))
                 out.push_back(found);
     for (auto& child : m_children)
-        child->GetComponentsInChildren(out);
+        child->CollectInSubtree(out);
 }
 
 
-template<class T> T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
-template<class T> T* Component::GetComponentInParent() const { return m_object->GetComponentInParent<T>(); }
-template<class T> T* Component::GetComponentInChildren() const { return m_object->GetComponentInChildren<T>(); }
+template<class T> T* Component::Get() const { return m_object->Get<T>(); }
+template<class T> T* Component::FindUp() const { return m_object->FindUp<T>(); }
+template<class T> T* Component::FindInSubtree() const { return m_object->FindInSubtree<T>(); }
 
 }

@@ -16,14 +16,14 @@ bool DrawItem::operator==(const DrawItem& o) const
 }
 
 namespace {
-void Walk(const GameObject& object, const Affine& parent, std::vector<DrawItem>& out)
+void Walk(const SceneObject& object, const Affine& parent, std::vector<DrawItem>& out)
 {
-    if (!object.ActiveSelf() || !object.IsAlive())
+    if (!object.IsShownLocally() || !object.IsAlive())
         return;
     Affine transform = parent * Affine::Compose(object.LocalPosition, object.RotationZ, object.LocalScale);
     const Image* image = nullptr;
     const Outline* outline = nullptr;
-    const Text* text = nullptr;
+    const Label* text = nullptr;
     const InputField* field = nullptr;
     for (auto& component : object.Components()) {
         if (!component->IsAlive())
@@ -35,8 +35,8 @@ void Walk(const GameObject& object, const Affine& parent, std::vector<DrawItem>&
         case ComponentRole::Outline:
             outline = static_cast<const Outline*>(component.get());
             break;
-        case ComponentRole::Text:
-            text = static_cast<const Text*>(component.get());
+        case ComponentRole::Label:
+            text = static_cast<const Label*>(component.get());
             break;
         case ComponentRole::InputField:
             field = static_cast<const InputField*>(component.get());
@@ -51,29 +51,29 @@ void Walk(const GameObject& object, const Affine& parent, std::vector<DrawItem>&
         item.Transform = transform;
         item.Width = object.Width;
         item.Height = object.Height;
-        item.Tint = outline->EffectColor;
-        item.Picture = image->sprite;
-        item.Offset = outline->EffectDistance;
+        item.Tint = outline->Color;
+        item.Picture = image->Picture;
+        item.Offset = outline->Offset;
         out.push_back(std::move(item));
     }
-    if (image && image->color.a > 0) {
+    if (image && image->Color.a > 0) {
         DrawItem item;
         item.Kind = DrawKind::Image;
         item.Transform = transform;
         item.Width = object.Width;
         item.Height = object.Height;
-        item.Tint = image->color;
-        item.Picture = image->sprite;
+        item.Tint = image->Color;
+        item.Picture = image->Picture;
         out.push_back(std::move(item));
     }
-    if (text && !text->text.empty() && text->color.a > 0) {
+    if (text && !text->Text.empty() && text->Color.a > 0) {
         DrawItem item;
         item.Kind = DrawKind::Text;
         item.Transform = transform;
         item.Width = object.Width;
         item.Height = object.Height;
-        item.Tint = text->color;
-        item.Label = text->text;
+        item.Tint = text->Color;
+        item.Label = text->Text;
         item.FontSize = text->FontSize;
         item.Align = text->Align;
         item.Bold = text->Bold;
@@ -86,13 +86,13 @@ void Walk(const GameObject& object, const Affine& parent, std::vector<DrawItem>&
         // measures the label and places it.
         DrawItem item;
         item.Kind = DrawKind::Caret;
-        const Text* label = field->TextComponent.Get();
-        const GameObject& holder = label ? label->gameObject() : object;
+        const Label* label = field->TextLabel.Get();
+        const SceneObject& holder = label ? label->Owner() : object;
         item.Transform = holder.LocalToWorld();
         item.Width = holder.Width;
         item.Height = holder.Height;
-        item.Tint = label ? label->color : Color {1, 1, 1, 1};
-        item.Label = field->text;
+        item.Tint = label ? label->Color : Color {1, 1, 1, 1};
+        item.Label = field->Text;
         item.FontSize = label ? label->FontSize : 48;
         item.Align = label ? label->Align : TextAlign::Center;
         out.push_back(std::move(item));

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Math.h"
-#include "Sprite.h"
-#include "Text.h"
+#include "Picture.h"
+#include "Label.h"
 
 namespace duo {
 
@@ -21,7 +21,7 @@ struct DrawItem {
     float Width = 0;
     float Height = 0;
     Color Tint;
-    SpriteRef Picture;    // none for a plain rectangle
+    PictureRef Picture;    // none for a plain rectangle
     Vec2 Offset;          // outline shift
     std::string Label;    // text
     float FontSize = 0;

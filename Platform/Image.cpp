@@ -2,10 +2,10 @@
 
 namespace duo {
 
-void Image::SetNativeSize()
+void Image::FitToPicture()
 {
-    if (sprite)
-        gameObject().SetSize(sprite->NativeWidth, sprite->NativeHeight);
+    if (Picture)
+        Owner().SetSize(Picture->NativeWidth, Picture->NativeHeight);
 }
 
 }

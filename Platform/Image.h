@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Component.h"
-#include "Sprite.h"
+#include "Picture.h"
 
 namespace duo {
 
@@ -12,12 +12,12 @@ public:
     DUO_COMPONENT(Image)
     ComponentRole Role() const override { return ComponentRole::Image; }
 
-    SpriteRef sprite;
-    Color color {1, 1, 1, 1};
-    bool RaycastTarget = true;
+    PictureRef Picture;
+    duo::Color Color {1, 1, 1, 1};
+    bool ReceivesPresses = true;
 
     // Sizes the object to the picture's own size.
-    void SetNativeSize();
+    void FitToPicture();
 };
 
 }

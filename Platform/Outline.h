@@ -4,15 +4,15 @@
 
 namespace duo {
 
-// An edge drawn behind the object's image: the image's shape in EffectColor,
-// shifted by EffectDistance in every direction.
+// An edge drawn behind the object's image: the image's shape in Color,
+// shifted by Offset in every direction.
 class Outline : public Component {
 public:
     DUO_COMPONENT(Outline)
     ComponentRole Role() const override { return ComponentRole::Outline; }
 
-    Color EffectColor {0, 0, 0, 1};
-    Vec2 EffectDistance {1, -1};
+    duo::Color Color {0, 0, 0, 1};
+    Vec2 Offset {1, -1};
 };
 
 }

@@ -18,7 +18,7 @@ enum PointerHandler : unsigned {
     HandlesNothing = 0,
     HandlesDown = 1,
     HandlesUp = 2,
-    HandlesClick = 4,
+    HandlesTap = 4,
     HandlesDrag = 8,
 };
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-namespace duo::Random {
+namespace duo {
 
 namespace {
 std::mt19937& Engine()
@@ -12,13 +12,13 @@ std::mt19937& Engine()
 }
 }
 
-int Range(int min, int max)
+int RandomBetween(int min, int end)
 {
-    if (max <= min)
+    if (end <= min)
         return min;
-    return std::uniform_int_distribution<int>(min, max - 1)(Engine());
+    return std::uniform_int_distribution<int>(min, end - 1)(Engine());
 }
 
-void Seed(unsigned seed) { Engine().seed(seed); }
+void SeedRandom(unsigned seed) { Engine().seed(seed); }
 
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace duo::Random {
+namespace duo {
 
-// A uniform integer from the half-open range [min, max); min when it is empty.
-int Range(int min, int max);
-void Seed(unsigned seed);
+// A uniform integer from the half-open range [min, end); min when it is empty.
+int RandomBetween(int min, int end);
+void SeedRandom(unsigned seed);
 
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "Object.h"
+#include "RefTarget.h"
 
 namespace duo {
 
@@ -32,8 +32,8 @@ private:
     std::shared_ptr<LifeToken> m_token;
 };
 
-// Every game class derives from Object through single inheritance only, so a
-// T* and the Object* of the same thing share one address; cloning relies on it.
+// Every game class derives from RefTarget through single inheritance only, so a
+// T* and the RefTarget* of the same thing share one address; cloning relies on it.
 template<class T>
 class Ref : public RefBase {
 public:
@@ -44,7 +44,7 @@ public:
     Ref(U* target)
     {
         if (target)
-            Assign(static_cast<void*>(static_cast<T*>(target)), static_cast<const Object*>(target)->Token());
+            Assign(static_cast<void*>(static_cast<T*>(target)), static_cast<const RefTarget*>(target)->Token());
     }
     template<class U>
         requires std::is_convertible_v<U*, T*>

@@ -1,7 +1,7 @@
 // Waiting routines: C++20 coroutines resumed by the platform once per frame.
 //
 //     Routine Piece::IsMyTurn() {
-//         co_await WaitUntil([this] { return Board->Turn % 2 != Color % 2; });
+//         co_await WaitFor([this] { return Board->Turn % 2 != Color % 2; });
 //         ...
 //     }
 //
@@ -94,9 +94,9 @@ double RoutineRealTime();
 long RoutineFrame();
 
 // Waits until the condition holds; goes on at once when it already does.
-struct WaitUntil {
+struct WaitFor {
     std::function<bool()> Condition;
-    explicit WaitUntil(std::function<bool()> condition)
+    explicit WaitFor(std::function<bool()> condition)
         : Condition(std::move(condition))
     {
     }
@@ -112,9 +112,9 @@ struct WaitUntil {
 };
 
 // Waits this many seconds of game time (scaled by the time scale).
-struct WaitForSeconds {
+struct WaitGameSeconds {
     double Seconds;
-    explicit WaitForSeconds(double seconds)
+    explicit WaitGameSeconds(double seconds)
         : Seconds(seconds)
     {
     }
@@ -130,9 +130,9 @@ struct WaitForSeconds {
 };
 
 // Waits this many seconds of real time, whatever the time scale.
-struct WaitForSecondsRealtime {
+struct WaitRealSeconds {
     double Seconds;
-    explicit WaitForSecondsRealtime(double seconds)
+    explicit WaitRealSeconds(double seconds)
         : Seconds(seconds)
     {
     }

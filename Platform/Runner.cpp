@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "GameObject.h"
+#include "SceneObject.h"
 #include "World.h"
 
 namespace duo {
@@ -75,7 +75,7 @@ Runner::Runner(World& world, std::ostream& out)
         auto words = SplitWords(a);
         if (words.size() != 3)
             throw RunnerError("drag takes a name and two distances: drag NAME DX DY");
-        GameObject& object = r.Resolve(words[0]);
+        SceneObject& object = r.Resolve(words[0]);
         float dx = static_cast<float>(ParseNumber(words[1], "drag DX"));
         float dy = static_cast<float>(ParseNumber(words[2], "drag DY"));
         if (std::abs(dx) > 1e5f || std::abs(dy) > 1e5f)
@@ -108,7 +108,7 @@ Runner::Runner(World& world, std::ostream& out)
         std::string name = OneName(a, "scene");
         if (!r.world().HasScene(name))
             throw RunnerError("there is no scene named '" + name + "'");
-        r.world().LoadScene(name);
+        r.world().OpenScene(name);
         r.Frames(1);
     });
     AddStep("dump", [](Runner& r, std::string_view) { r.WriteDump(r.Out()); });
@@ -140,18 +140,18 @@ void Runner::RunStep(std::string_view step)
     it->second(*this, args);
 }
 
-GameObject* Runner::TryResolve(std::string_view name_or_path) const
+SceneObject* Runner::TryResolve(std::string_view name_or_path) const
 {
     size_t slash = name_or_path.find('/');
     std::string_view head = name_or_path.substr(0, slash);
-    std::vector<GameObject*> heads;
+    std::vector<SceneObject*> heads;
     m_world.FindAllByName(head, heads);
-    std::vector<GameObject*> matches;
-    for (GameObject* object : heads) {
-        GameObject* found = object;
+    std::vector<SceneObject*> matches;
+    for (SceneObject* object : heads) {
+        SceneObject* found = object;
         if (slash != std::string_view::npos)
-            found = object->Find(name_or_path.substr(slash + 1));
-        if (found && found->ActiveInHierarchy())
+            found = object->FindChild(name_or_path.substr(slash + 1));
+        if (found && found->IsShown())
             matches.push_back(found);
     }
     if (matches.size() > 1)
@@ -160,31 +160,31 @@ GameObject* Runner::TryResolve(std::string_view name_or_path) const
     return matches.empty() ? nullptr : matches.front();
 }
 
-GameObject& Runner::Resolve(std::string_view name_or_path) const
+SceneObject& Runner::Resolve(std::string_view name_or_path) const
 {
     if (name_or_path.empty())
         throw RunnerError("a step needs an object name");
-    GameObject* found = TryResolve(name_or_path);
+    SceneObject* found = TryResolve(name_or_path);
     if (!found)
         throw RunnerError("no object named '" + std::string(name_or_path) + "' is shown");
     return *found;
 }
 
-Vec2 Runner::CentreOf(const GameObject& object) { return object.LocalToWorld().Apply({0, 0}); }
+Vec2 Runner::CentreOf(const SceneObject& object) { return object.LocalToWorld().Apply({0, 0}); }
 
-void Runner::Down(const GameObject& object)
+void Runner::Down(const SceneObject& object)
 {
     m_world.PointerDown(CentreOf(object));
     Frames(1);
 }
 
-void Runner::Up(const GameObject& object)
+void Runner::Up(const SceneObject& object)
 {
     m_world.PointerUp(CentreOf(object));
     Frames(1);
 }
 
-void Runner::Press(const GameObject& object)
+void Runner::Press(const SceneObject& object)
 {
     Vec2 centre = CentreOf(object);
     m_world.PointerDown(centre);
@@ -193,7 +193,7 @@ void Runner::Press(const GameObject& object)
     Frames(1);
 }
 
-void Runner::Drag(const GameObject& object, float dx, float dy)
+void Runner::Drag(const SceneObject& object, float dx, float dy)
 {
     constexpr int Moves = 8;
     Vec2 start = CentreOf(object);
@@ -211,14 +211,14 @@ void Runner::Drag(const GameObject& object, float dx, float dy)
 void Runner::Frames(int count)
 {
     for (int i = 0; i < count; ++i)
-        m_world.RunFrame(FrameSeconds);
+        m_world.RunFrame(FrameLength);
 }
 
-void Runner::Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds / FrameSeconds - 1e-6))); }
+void Runner::Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds / FrameLength - 1e-6))); }
 
 void Runner::WriteDump(std::ostream& out)
 {
-    out << "scene " << m_world.ActiveSceneName() << "\n";
+    out << "scene " << m_world.SceneName() << "\n";
     for (auto& dump : m_dumps)
         dump(*this, out);
     out.flush();

@@ -21,7 +21,7 @@
 
 namespace duo {
 
-class GameObject;
+class SceneObject;
 class World;
 
 // A step that cannot be carried out; the command line reports it and exits 2.
@@ -32,7 +32,7 @@ public:
 
 class Runner {
 public:
-    static constexpr double FrameSeconds = 1.0 / 60.0;
+    static constexpr double FrameLength = 1.0 / 60.0;
 
     Runner(World& world, std::ostream& out);
 
@@ -48,14 +48,14 @@ public:
 
     // The one shown object with that name or path; throws when there is none
     // or more than one.
-    GameObject& Resolve(std::string_view name_or_path) const;
-    GameObject* TryResolve(std::string_view name_or_path) const;
-    static Vec2 CentreOf(const GameObject& object);
+    SceneObject& Resolve(std::string_view name_or_path) const;
+    SceneObject* TryResolve(std::string_view name_or_path) const;
+    static Vec2 CentreOf(const SceneObject& object);
 
-    void Press(const GameObject& object);
-    void Down(const GameObject& object);
-    void Up(const GameObject& object);
-    void Drag(const GameObject& object, float dx, float dy);
+    void Press(const SceneObject& object);
+    void Down(const SceneObject& object);
+    void Up(const SceneObject& object);
+    void Drag(const SceneObject& object, float dx, float dy);
     void Frames(int count);
     void Wait(double seconds);
     void WriteDump(std::ostream& out);

@@ -7,7 +7,7 @@
 #include "Image.h"
 #include "InputField.h"
 #include "Log.h"
-#include "Text.h"
+#include "Label.h"
 
 namespace duo {
 
@@ -18,9 +18,9 @@ constexpr float DragThreshold = 10;
 constexpr int MaxFixedStepsPerFrame = 8;
 }
 
-double RoutineGameTime() { return g_current ? g_current->Time().GameTime : 0; }
-double RoutineRealTime() { return g_current ? g_current->Time().RealTime : 0; }
-long RoutineFrame() { return g_current ? g_current->Time().Frame : 0; }
+double RoutineGameTime() { return g_current ? g_current->GameClock().GameTime : 0; }
+double RoutineRealTime() { return g_current ? g_current->GameClock().RealTime : 0; }
+long RoutineFrame() { return g_current ? g_current->GameClock().Frame : 0; }
 
 World::World()
 {
@@ -40,7 +40,7 @@ void World::SetCurrent(World* world) { g_current = world; }
 
 void World::RegisterScene(std::string name, SceneBuilder builder) { m_scenes[std::move(name)] = std::move(builder); }
 
-void World::LoadScene(const std::string& name)
+void World::OpenScene(const std::string& name)
 {
     if (!m_scenes.contains(name)) {
         Log::Error("There is no scene named \"" + name + "\"; staying on \"" + m_sceneName + "\".");
@@ -49,7 +49,7 @@ void World::LoadScene(const std::string& name)
     m_pendingScene = name;
 }
 
-bool World::LoadSceneNow(const std::string& name)
+bool World::OpenSceneNow(const std::string& name)
 {
     auto it = m_scenes.find(name);
     if (it == m_scenes.end()) {
@@ -65,7 +65,7 @@ bool World::LoadSceneNow(const std::string& name)
     it->second(*this);
     m_building = false;
     for (size_t i = 0; i < m_roots.size(); ++i)
-        Awaken(*m_roots[i]);
+        RunCreationHandlers(*m_roots[i]);
     g_current = previous ? previous : this;
     return true;
 }
@@ -90,44 +90,44 @@ void World::ClearScene()
     m_graveyard.clear();
 }
 
-GameObject& World::CreateRoot(std::string name)
+SceneObject& World::CreateRoot(std::string name)
 {
-    auto object = std::make_unique<GameObject>(std::move(name));
+    auto object = std::make_unique<SceneObject>(std::move(name));
     object->SetWorld(this);
     m_roots.push_back(std::move(object));
     TreeChanged();
     return *m_roots.back();
 }
 
-GameObject& World::CreateTemplate(std::string name)
+SceneObject& World::CreateTemplate(std::string name)
 {
-    auto object = std::make_unique<GameObject>(std::move(name));
+    auto object = std::make_unique<SceneObject>(std::move(name));
     object->SetWorld(this);
     m_templates.push_back(std::move(object));
     return *m_templates.back();
 }
 
-void World::Awaken(GameObject& object)
+void World::RunCreationHandlers(SceneObject& object)
 {
-    if (!object.ActiveInHierarchy() || !object.IsAlive())
+    if (!object.IsShown() || !object.IsAlive())
         return;
     // Creation handlers may add components or children; walk by index.
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component* component = object.m_components[i].get();
-        if (!component->m_awake && component->IsAlive()) {
-            component->m_awake = true;
+        if (!component->m_created && component->IsAlive()) {
+            component->m_created = true;
             TreeChanged();
-            component->Awake();
+            component->OnCreate();
         }
     }
     for (size_t i = 0; i < object.m_children.size(); ++i)
-        Awaken(*object.m_children[i]);
+        RunCreationHandlers(*object.m_children[i]);
 }
 
 // First the objects, so that references to any of them can be mapped.
-std::unique_ptr<GameObject> World::CloneObjects(const GameObject& source, CloneContext& context)
+std::unique_ptr<SceneObject> World::CloneObjects(const SceneObject& source, CloneContext& context)
 {
-    auto copy = std::make_unique<GameObject>(source.Name);
+    auto copy = std::make_unique<SceneObject>(source.Name);
     copy->LocalPosition = source.LocalPosition;
     copy->RotationZ = source.RotationZ;
     copy->LocalScale = source.LocalScale;
@@ -146,7 +146,7 @@ std::unique_ptr<GameObject> World::CloneObjects(const GameObject& source, CloneC
     return copy;
 }
 
-GameObject& World::Instantiate(const GameObject& original, GameObject* parent)
+SceneObject& World::CloneTemplate(const SceneObject& original, SceneObject* parent)
 {
     assert(parent);
     CloneContext context;
@@ -166,14 +166,14 @@ GameObject& World::Instantiate(const GameObject& original, GameObject* parent)
     }
     context.Finish();
 
-    GameObject& placed = *root;
+    SceneObject& placed = *root;
     parent->Adopt(std::move(root), parent->ChildCount());
     if (!placed.IsTemplate() && !m_building)
-        Awaken(placed);
+        RunCreationHandlers(placed);
     return placed;
 }
 
-void World::Destroy(GameObject* object)
+void World::Destroy(SceneObject* object)
 {
     if (!object || !object->IsAlive())
         return;
@@ -194,21 +194,21 @@ void World::Destroy(GameObject* object)
 }
 
 namespace {
-GameObject* FirstByName(GameObject& object, std::string_view name)
+SceneObject* FirstByName(SceneObject& object, std::string_view name)
 {
-    if (!object.IsAlive() || !object.ActiveSelf())
+    if (!object.IsAlive() || !object.IsShownLocally())
         return nullptr;
     if (object.Name == name)
         return &object;
     for (int i = 0; i < object.ChildCount(); ++i)
-        if (GameObject* found = FirstByName(*object.Child(i), name))
+        if (SceneObject* found = FirstByName(*object.Child(i), name))
             return found;
     return nullptr;
 }
 
-void CollectByName(GameObject& object, std::string_view name, std::vector<GameObject*>& out, bool include_inactive)
+void CollectByName(SceneObject& object, std::string_view name, std::vector<SceneObject*>& out, bool include_inactive)
 {
-    if (!object.IsAlive() || (!include_inactive && !object.ActiveSelf()))
+    if (!object.IsAlive() || (!include_inactive && !object.IsShownLocally()))
         return;
     if (object.Name == name)
         out.push_back(&object);
@@ -217,15 +217,15 @@ void CollectByName(GameObject& object, std::string_view name, std::vector<GameOb
 }
 }
 
-GameObject* World::FindByName(std::string_view name) const
+SceneObject* World::FindByName(std::string_view name) const
 {
     for (auto& root : m_roots)
-        if (GameObject* found = FirstByName(*root, name))
+        if (SceneObject* found = FirstByName(*root, name))
             return found;
     return nullptr;
 }
 
-void World::FindAllByName(std::string_view name, std::vector<GameObject*>& out, bool include_inactive) const
+void World::FindAllByName(std::string_view name, std::vector<SceneObject*>& out, bool include_inactive) const
 {
     for (auto& root : m_roots)
         CollectByName(*root, name, out, include_inactive);
@@ -233,7 +233,7 @@ void World::FindAllByName(std::string_view name, std::vector<GameObject*>& out, 
 
 int World::ObjectCount() const
 {
-    std::function<int(const GameObject&)> count = [&](const GameObject& object) {
+    std::function<int(const SceneObject&)> count = [&](const SceneObject& object) {
         int n = 1;
         for (int i = 0; i < object.ChildCount(); ++i)
             n += count(*object.Child(i));
@@ -262,10 +262,10 @@ void World::RunFrame(double delta_seconds)
     g_current = this;
 
     ++m_clock.Frame;
-    m_clock.UnscaledDeltaTime = static_cast<float>(delta_seconds);
-    m_clock.DeltaTime = static_cast<float>(delta_seconds * m_clock.TimeScale);
+    m_clock.RealFrameSeconds = static_cast<float>(delta_seconds);
+    m_clock.FrameSeconds = static_cast<float>(delta_seconds * m_clock.GameSpeed);
     m_clock.RealTime += delta_seconds;
-    m_clock.GameTime += delta_seconds * m_clock.TimeScale;
+    m_clock.GameTime += delta_seconds * m_clock.GameSpeed;
 
     // 1. Input.
     auto input = std::move(m_input);
@@ -291,17 +291,17 @@ void World::RunFrame(double delta_seconds)
             break;
         case InputEvent::Submit:
             if (auto* field = FocusedField())
-                field->Blur();
+                field->Unfocus();
             break;
         }
     }
 
     // 2. Fixed steps.
-    m_fixedAccumulator += delta_seconds * m_clock.TimeScale;
+    m_fixedAccumulator += delta_seconds * m_clock.GameSpeed;
     int steps = 0;
-    while (m_fixedAccumulator + TimeEpsilon >= m_clock.FixedDeltaTime && steps < MaxFixedStepsPerFrame) {
+    while (m_fixedAccumulator + TimeEpsilon >= m_clock.FixedStepSeconds && steps < MaxFixedStepsPerFrame) {
         FixedStep();
-        m_fixedAccumulator -= m_clock.FixedDeltaTime;
+        m_fixedAccumulator -= m_clock.FixedStepSeconds;
         ++steps;
     }
     if (steps == MaxFixedStepsPerFrame)
@@ -309,7 +309,7 @@ void World::RunFrame(double delta_seconds)
 
     // 3 and 4.
     StartPending();
-    UpdateAll();
+    RunFrameUpdates();
     // 5.
     ResumeRoutines();
     // 6.
@@ -320,19 +320,19 @@ void World::RunFrame(double delta_seconds)
     // 8.
     if (!m_pendingScene.empty()) {
         std::string name = std::exchange(m_pendingScene, "");
-        LoadSceneNow(name);
+        OpenSceneNow(name);
     }
 
     g_current = previous ? previous : this;
 }
 
 namespace {
-void CollectLiveIn(const GameObject& object, std::vector<Component*>& out)
+void CollectLiveIn(const SceneObject& object, std::vector<Component*>& out)
 {
-    if (!object.ActiveSelf() || !object.IsAlive())
+    if (!object.IsShownLocally() || !object.IsAlive())
         return;
     for (auto& component : object.Components())
-        if (component->IsAlive() && component->IsAwake())
+        if (component->IsAlive() && component->IsCreated())
             out.push_back(component.get());
     for (int i = 0; i < object.ChildCount(); ++i)
         CollectLiveIn(*object.Child(i), out);
@@ -368,7 +368,7 @@ template<class Call> void World::ForEachLive(Call call)
         Component& component = *live[i];
         if (!component.IsAlive())
             continue;
-        if (m_treeVersion != version && !component.gameObject().ActiveInHierarchy())
+        if (m_treeVersion != version && !component.Owner().IsShown())
             continue;
         call(component);
     }
@@ -380,7 +380,7 @@ void World::FixedStep()
 {
     ForEachLive([](Component& component) {
         if (component.m_started)
-            component.FixedUpdate();
+            component.OnFixedStep();
     });
 }
 
@@ -389,16 +389,16 @@ void World::StartPending()
     ForEachLive([](Component& component) {
         if (!component.m_started) {
             component.m_started = true;
-            component.Start();
+            component.OnStart();
         }
     });
 }
 
-void World::UpdateAll()
+void World::RunFrameUpdates()
 {
     ForEachLive([](Component& component) {
         if (component.m_started)
-            component.Update();
+            component.OnFrame();
     });
 }
 
@@ -421,7 +421,7 @@ void World::ResumeRoutines()
         RoutineEntry entry = m_routines[i];
         if (!entry.OwnerToken->Alive || entry.Handle.done())
             continue;
-        if (!entry.Owner->gameObject().ActiveInHierarchy())
+        if (!entry.Owner->Owner().IsShown())
             continue;
         auto& wait = entry.Handle.promise().Wait;
         if (wait.SuspendedFrame >= m_clock.Frame)
@@ -456,27 +456,27 @@ void World::ResumeRoutines()
     });
 }
 
-void World::StartTween(GameObject& target, TweenProperty property, Vec3 to, float duration, Ease ease)
+void World::StartTween(SceneObject& target, TweenProperty property, Vec3 to, float duration, Ease ease)
 {
     std::erase_if(m_tweens, [&](Tween& t) { return t.Target.Get() == &target && t.Property == property; });
     Vec3 from = property == TweenProperty::Position ? target.Position()
         : property == TweenProperty::LocalPosition  ? target.LocalPosition
                                                     : target.LocalScale;
     if (duration <= 0) {
-        Tween now {Ref<GameObject>(&target), property, from, to, 0, 0, ease};
+        Tween now {Ref<SceneObject>(&target), property, from, to, 0, 0, ease};
         m_tweens.push_back(now);
         return;
     }
-    m_tweens.push_back({Ref<GameObject>(&target), property, from, to, duration, 0, ease});
+    m_tweens.push_back({Ref<SceneObject>(&target), property, from, to, duration, 0, ease});
 }
 
 void World::AdvanceTweens()
 {
     for (auto& tween : m_tweens) {
-        GameObject* target = tween.Target.Get();
+        SceneObject* target = tween.Target.Get();
         if (!target)
             continue;
-        tween.Elapsed += m_clock.DeltaTime;
+        tween.Elapsed += m_clock.FrameSeconds;
         float t = tween.Duration <= 0 ? 1 : tween.Elapsed / tween.Duration;
         if (t + 1e-5f >= 1)
             t = 1;
@@ -499,14 +499,14 @@ void World::AdvanceTweens()
     std::erase_if(m_tweens, [](Tween& t) { return !t.Target; });
 }
 
-void World::Invoke(Component& owner, std::string name, float delay, std::function<void()> call)
+void World::CallAfter(Component& owner, float delay, std::function<void()> call, std::string label)
 {
-    m_delayed.push_back({owner.Token(), std::move(name), m_clock.GameTime + delay, std::move(call)});
+    m_delayed.push_back({owner.Token(), std::move(label), m_clock.GameTime + delay, std::move(call)});
 }
 
-bool World::IsInvoking(const std::string& name) const
+bool World::HasDelayedCall(const std::string& label) const
 {
-    return std::any_of(m_delayed.begin(), m_delayed.end(), [&](auto& d) { return d.Name == name && d.OwnerToken->Alive; });
+    return std::any_of(m_delayed.begin(), m_delayed.end(), [&](auto& d) { return d.Label == label && d.OwnerToken->Alive; });
 }
 
 void World::FireDelayedCalls()
@@ -548,48 +548,48 @@ void World::Backspace() { m_input.push_back({InputEvent::Erase, {}, {}}); }
 void World::Enter() { m_input.push_back({InputEvent::Submit, {}, {}}); }
 
 namespace {
-bool Contains(const GameObject& object, Vec2 point)
+bool Contains(const SceneObject& object, Vec2 point)
 {
     Vec2 local = object.LocalToWorld().Inverse().Apply(point);
     return std::abs(local.x) <= object.Width / 2 && std::abs(local.y) <= object.Height / 2;
 }
 
-void RaycastWalk(const GameObject& object, Vec2 point, const GameObject*& hit)
+void PressTargetWalk(const SceneObject& object, Vec2 point, const SceneObject*& hit)
 {
-    if (!object.ActiveSelf() || !object.IsAlive())
+    if (!object.IsShownLocally() || !object.IsAlive())
         return;
     bool target = false;
     for (auto& component : object.Components()) {
         if (!component->IsAlive())
             continue;
-        if (component->Role() == ComponentRole::Image && static_cast<const Image*>(component.get())->RaycastTarget)
+        if (component->Role() == ComponentRole::Image && static_cast<const Image*>(component.get())->ReceivesPresses)
             target = true;
     }
     if (target && Contains(object, point))
         hit = &object;
     for (int i = 0; i < object.ChildCount(); ++i)
-        RaycastWalk(*object.Child(i), point, hit);
+        PressTargetWalk(*object.Child(i), point, hit);
 }
 }
 
-GameObject* World::Raycast(Vec2 position) const
+SceneObject* World::PressTargetAt(Vec2 position) const
 {
-    const GameObject* hit = nullptr;
+    const SceneObject* hit = nullptr;
     for (auto& root : m_roots)
-        RaycastWalk(*root, position, hit);
-    return const_cast<GameObject*>(hit);
+        PressTargetWalk(*root, position, hit);
+    return const_cast<SceneObject*>(hit);
 }
 
-GameObject* World::HandlerFor(GameObject* hit, unsigned mask) const
+SceneObject* World::HandlerFor(SceneObject* hit, unsigned mask) const
 {
-    for (GameObject* object = hit; object; object = object->Parent())
+    for (SceneObject* object = hit; object; object = object->Parent())
         for (auto& component : object->Components())
             if (component->IsAlive() && (component->PointerHandlers() & mask))
                 return object;
     return nullptr;
 }
 
-void World::Send(GameObject* target, unsigned mask, const PointerEvent& event)
+void World::Send(SceneObject* target, unsigned mask, const PointerEvent& event)
 {
     if (!target || !target->IsAlive())
         return;
@@ -607,8 +607,8 @@ void World::Send(GameObject* target, unsigned mask, const PointerEvent& event)
         case HandlesUp:
             component->OnPointerUp(event);
             break;
-        case HandlesClick:
-            component->OnPointerClick(event);
+        case HandlesTap:
+            component->OnTap(event);
             break;
         default:
             break;
@@ -620,21 +620,21 @@ void World::HandleDown(Vec2 position)
 {
     if (m_pointer.Down)
         HandleUp(m_pointer.Last);
-    GameObject* hit = Raycast(position);
-    GameObject* pressed = HandlerFor(hit, HandlesDown);
+    SceneObject* hit = PressTargetAt(position);
+    SceneObject* pressed = HandlerFor(hit, HandlesDown);
     if (!pressed)
-        pressed = HandlerFor(hit, HandlesClick);
+        pressed = HandlerFor(hit, HandlesTap);
     m_pointer = {};
     m_pointer.Down = true;
     m_pointer.PressPosition = position;
     m_pointer.Last = position;
     m_pointer.Pressed = pressed;
     m_pointer.DragTarget = HandlerFor(hit, HandlesDrag);
-    m_pointer.EligibleForClick = true;
+    m_pointer.EligibleForTap = true;
 
     // A press anywhere but on the focused field ends its editing.
-    if (auto* field = FocusedField(); field && (!pressed || pressed != field->OwnerObject()))
-        field->Blur();
+    if (auto* field = FocusedField(); field && (!pressed || pressed != &field->Owner()))
+        field->Unfocus();
 
     PointerEvent event {position, position, {}};
     Send(pressed, HandlesDown, event);
@@ -646,7 +646,7 @@ void World::HandleMove(Vec2 position)
         return;
     PointerEvent event {position, m_pointer.PressPosition, position - m_pointer.Last};
     m_pointer.Last = position;
-    GameObject* drag_target = m_pointer.DragTarget.Get();
+    SceneObject* drag_target = m_pointer.DragTarget.Get();
     if (!drag_target)
         return;
     if (!m_pointer.Dragging) {
@@ -656,17 +656,17 @@ void World::HandleMove(Vec2 position)
         m_pointer.Dragging = true;
         for (auto& component : drag_target->Components())
             if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
-                component->OnBeginDrag(event);
+                component->OnDragStart(event);
         // Dragging something else than what was pressed lets go of the press.
         if (m_pointer.Pressed.Get() != drag_target) {
             Send(m_pointer.Pressed.Get(), HandlesUp, event);
             m_pointer.Pressed = nullptr;
-            m_pointer.EligibleForClick = false;
+            m_pointer.EligibleForTap = false;
         }
     }
     for (auto& component : drag_target->Components())
         if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
-            component->OnDrag(event);
+            component->OnDragMove(event);
 }
 
 void World::HandleUp(Vec2 position)
@@ -676,18 +676,18 @@ void World::HandleUp(Vec2 position)
     if (!(position == m_pointer.Last))
         HandleMove(position);
     PointerEvent event {position, m_pointer.PressPosition, position - m_pointer.Last};
-    GameObject* pressed = m_pointer.Pressed.Get();
+    SceneObject* pressed = m_pointer.Pressed.Get();
     Send(pressed, HandlesUp, event);
-    if (pressed && m_pointer.EligibleForClick) {
-        GameObject* under = HandlerFor(Raycast(position), HandlesClick);
+    if (pressed && m_pointer.EligibleForTap) {
+        SceneObject* under = HandlerFor(PressTargetAt(position), HandlesTap);
         if (under == pressed)
-            Send(pressed, HandlesClick, event);
+            Send(pressed, HandlesTap, event);
     }
     if (m_pointer.Dragging)
-        if (GameObject* drag_target = m_pointer.DragTarget.Get())
+        if (SceneObject* drag_target = m_pointer.DragTarget.Get())
             for (auto& component : drag_target->Components())
                 if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
-                    component->OnEndDrag(event);
+                    component->OnDragEnd(event);
     m_pointer = {};
 }
 
@@ -696,33 +696,31 @@ void World::SetFocusedField(InputField* field) { m_focused = field; }
 
 // Free functions for game code -------------------------------------------------------------------
 
-GameObject* FindObject(std::string_view name) { return World::Current()->FindByName(name); }
-GameObject& Instantiate(const GameObject& original, GameObject* parent)
+SceneObject* FindByName(std::string_view name) { return World::Current()->FindByName(name); }
+SceneObject& CloneTemplate(const SceneObject& original, SceneObject* parent)
 {
-    return World::Current()->Instantiate(original, parent);
+    return World::Current()->CloneTemplate(original, parent);
 }
-void Destroy(GameObject* object) { World::Current()->Destroy(object); }
-void LoadScene(const std::string& name) { World::Current()->LoadScene(name); }
-const std::string& ActiveSceneName() { return World::Current()->ActiveSceneName(); }
+void Destroy(SceneObject* object) { World::Current()->Destroy(object); }
+void OpenScene(const std::string& name) { World::Current()->OpenScene(name); }
+const std::string& SceneName() { return World::Current()->SceneName(); }
 void Vibrate() { World::Current()->Vibrate(); }
-void TweenLocalMove(GameObject& target, Vec3 to, float duration, Ease ease)
+void TweenLocalMove(SceneObject& target, Vec3 to, float duration, Ease ease)
 {
     World::Current()->StartTween(target, TweenProperty::LocalPosition, to, duration, ease);
 }
-void TweenMove(GameObject& target, Vec3 to, float duration, Ease ease)
+void TweenMove(SceneObject& target, Vec3 to, float duration, Ease ease)
 {
     World::Current()->StartTween(target, TweenProperty::Position, to, duration, ease);
 }
-void TweenLocalScale(GameObject& target, Vec3 to, float duration, Ease ease)
+void TweenLocalScale(SceneObject& target, Vec3 to, float duration, Ease ease)
 {
     World::Current()->StartTween(target, TweenProperty::LocalScale, to, duration, ease);
 }
 
-namespace Time {
-float DeltaTime() { return World::Current()->Time().DeltaTime; }
-float FixedDeltaTime() { return World::Current()->Time().FixedDeltaTime; }
-double GameTime() { return World::Current()->Time().GameTime; }
-double RealTime() { return World::Current()->Time().RealTime; }
-}
+float FrameSeconds() { return World::Current()->GameClock().FrameSeconds; }
+float FixedStepSeconds() { return World::Current()->GameClock().FixedStepSeconds; }
+double GameTime() { return World::Current()->GameClock().GameTime; }
+double RealTime() { return World::Current()->GameClock().RealTime; }
 
 }

@@ -2,9 +2,9 @@
 // routes input, and steps one frame at a time in this order:
 //
 //   1. input events (pointer and keyboard)
-//   2. fixed steps (an accumulator of game time, FixedDeltaTime each)
-//   3. Start of components that have not started yet
-//   4. Update
+//   2. fixed steps (an accumulator of game time, FixedStepSeconds each)
+//   3. start handlers of components that have not started yet
+//   4. frame updates
 //   5. waiting routines
 //   6. tweens, then delayed calls
 //   7. freeing of objects destroyed during the frame
@@ -24,7 +24,7 @@
 
 #include "Component.h"
 #include "Ease.h"
-#include "GameObject.h"
+#include "SceneObject.h"
 #include "Math.h"
 #include "PointerEvent.h"
 #include "Ref.h"
@@ -45,10 +45,10 @@ public:
 struct Clock {
     double GameTime = 0;
     double RealTime = 0;
-    float DeltaTime = 0;
-    float UnscaledDeltaTime = 0;
-    float FixedDeltaTime = 0.02f;
-    float TimeScale = 1;
+    float FrameSeconds = 0;
+    float RealFrameSeconds = 0;
+    float FixedStepSeconds = 0.02f;
+    float GameSpeed = 1;
     long Frame = 0;
 };
 
@@ -75,32 +75,32 @@ public:
     bool HasScene(const std::string& name) const { return m_scenes.contains(name); }
     // Loads a scene at the end of the current frame; an unknown name is logged
     // as an error and changes nothing.
-    void LoadScene(const std::string& name);
+    void OpenScene(const std::string& name);
     // Loads a scene now; for start-up and tests, never from game code.
-    bool LoadSceneNow(const std::string& name);
-    const std::string& ActiveSceneName() const { return m_sceneName; }
-    long SceneLoads() const { return m_sceneLoads; }
+    bool OpenSceneNow(const std::string& name);
+    const std::string& SceneName() const { return m_sceneName; }
+    long ScenesOpened() const { return m_sceneLoads; }
 
     // Building a scene.
-    GameObject& CreateRoot(std::string name);
-    GameObject& CreateTemplate(std::string name);
+    SceneObject& CreateRoot(std::string name);
+    SceneObject& CreateTemplate(std::string name);
 
     void RunFrame(double delta_seconds);
 
     // Lookups over the active scene: only live, active objects, in tree order.
-    GameObject* FindByName(std::string_view name) const;
-    void FindAllByName(std::string_view name, std::vector<GameObject*>& out, bool include_inactive = false) const;
-    template<class T> T* FindObjectOfType() const;
-    template<class T> std::vector<T*> FindObjectsOfType() const;
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return m_roots; }
+    SceneObject* FindByName(std::string_view name) const;
+    void FindAllByName(std::string_view name, std::vector<SceneObject*>& out, bool include_inactive = false) const;
+    template<class T> T* FindInScene() const;
+    template<class T> std::vector<T*> FindAllInScene() const;
+    const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return m_roots; }
     int ObjectCount() const;
 
     // Clones a template (or any object) as the last child of `parent`, with
     // every component and field value; references into the original point
     // into the clone. The clones' creation handlers run before this returns.
-    GameObject& Instantiate(const GameObject& original, GameObject* parent);
+    SceneObject& CloneTemplate(const SceneObject& original, SceneObject* parent);
     // Marks an object and its subtree gone at once and frees it at frame end.
-    void Destroy(GameObject* object);
+    void Destroy(SceneObject* object);
 
     // Input, as the backends and the runner deliver it, in canvas units.
     void PointerDown(Vec2 position);
@@ -110,14 +110,14 @@ public:
     void Backspace();
     void Enter();
     // The topmost press target under a point, in draw order.
-    GameObject* Raycast(Vec2 position) const;
+    SceneObject* PressTargetAt(Vec2 position) const;
 
     InputField* FocusedField() const;
     void SetFocusedField(InputField* field);
 
     // Services.
-    Clock& Time() { return m_clock; }
-    const Clock& Time() const { return m_clock; }
+    Clock& GameClock() { return m_clock; }
+    const Clock& GameClock() const { return m_clock; }
     void SetDevice(DeviceServices* device) { m_device = device; }
     void Vibrate();
     int Vibrations() const { return m_vibrations; }
@@ -126,26 +126,26 @@ public:
     // Routines, tweens and delayed calls (components call these for themselves).
     void StartRoutine(Component& owner, Routine routine);
     int RoutineCount() const { return static_cast<int>(m_routines.size()); }
-    void StartTween(GameObject& target, TweenProperty property, Vec3 to, float duration, Ease ease);
+    void StartTween(SceneObject& target, TweenProperty property, Vec3 to, float duration, Ease ease);
     int TweenCount() const { return static_cast<int>(m_tweens.size()); }
-    void Invoke(Component& owner, std::string name, float delay, std::function<void()> call);
-    bool IsInvoking(const std::string& name) const;
+    void CallAfter(Component& owner, float delay, std::function<void()> call, std::string label);
+    bool HasDelayedCall(const std::string& label) const;
 
     // Whether tweens are running. A backend may skip redrawing frames when
     // nothing animates and the draw list is unchanged.
     bool IsAnimating() const { return !m_tweens.empty(); }
 
     // Wakes components of an object that has become active in the hierarchy.
-    void Awaken(GameObject& object);
+    void RunCreationHandlers(SceneObject& object);
     bool IsBuilding() const { return m_building; }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     void ClearScene();
-    static std::unique_ptr<GameObject> CloneObjects(const GameObject& source, CloneContext& context);
+    static std::unique_ptr<SceneObject> CloneObjects(const SceneObject& source, CloneContext& context);
     void FixedStep();
     void StartPending();
-    void UpdateAll();
+    void RunFrameUpdates();
     void ResumeRoutines();
     void AdvanceTweens();
     void FireDelayedCalls();
@@ -155,11 +155,11 @@ private:
     // Counts every change to what the frame phases walk: objects added,
     // removed, moved or shown and hidden, and components added or woken.
     void TreeChanged() { ++m_treeVersion; }
-    template<class T> static T* FirstActive(const GameObject& object);
-    template<class T> static void AllActive(const GameObject& object, std::vector<T*>& out);
-    void Bury(std::unique_ptr<GameObject> object) { m_graveyard.push_back(std::move(object)); }
-    GameObject* HandlerFor(GameObject* hit, unsigned mask) const;
-    void Send(GameObject* target, unsigned mask, const PointerEvent& event);
+    template<class T> static T* FirstShown(const SceneObject& object);
+    template<class T> static void AllShown(const SceneObject& object, std::vector<T*>& out);
+    void Bury(std::unique_ptr<SceneObject> object) { m_graveyard.push_back(std::move(object)); }
+    SceneObject* HandlerFor(SceneObject* hit, unsigned mask) const;
+    void Send(SceneObject* target, unsigned mask, const PointerEvent& event);
 
     std::map<std::string, SceneBuilder> m_scenes;
     std::string m_sceneName;
@@ -167,9 +167,9 @@ private:
     long m_sceneLoads = 0;
     bool m_building = false;
 
-    std::vector<std::unique_ptr<GameObject>> m_roots;
-    std::vector<std::unique_ptr<GameObject>> m_templates;
-    std::vector<std::unique_ptr<GameObject>> m_graveyard;
+    std::vector<std::unique_ptr<SceneObject>> m_roots;
+    std::vector<std::unique_ptr<SceneObject>> m_templates;
+    std::vector<std::unique_ptr<SceneObject>> m_graveyard;
 
     struct RoutineEntry {
         Component* Owner;
@@ -179,7 +179,7 @@ private:
     std::vector<RoutineEntry> m_routines;
 
     struct Tween {
-        Ref<GameObject> Target;
+        Ref<SceneObject> Target;
         TweenProperty Property;
         Vec3 From;
         Vec3 To;
@@ -191,7 +191,7 @@ private:
 
     struct DelayedCall {
         std::shared_ptr<LifeToken> OwnerToken;
-        std::string Name;
+        std::string Label;
         double Due;
         std::function<void()> Call;
     };
@@ -201,10 +201,10 @@ private:
         bool Down = false;
         Vec2 PressPosition;
         Vec2 Last;
-        Ref<GameObject> Pressed;
-        Ref<GameObject> DragTarget;
+        Ref<SceneObject> Pressed;
+        Ref<SceneObject> DragTarget;
         bool Dragging = false;
-        bool EligibleForClick = false;
+        bool EligibleForTap = false;
     };
     PointerState m_pointer;
     struct InputEvent {
@@ -222,7 +222,7 @@ private:
     double m_fixedAccumulator = 0;
     DeviceServices* m_device = nullptr;
     int m_vibrations = 0;
-    // The awake components of the active tree in tree order, as the frame
+    // The created components of the active tree in tree order, as the frame
     // phases call them; walked again only after the tree has changed.
     std::vector<Component*> m_live;
     long m_liveVersion = -1;
@@ -249,7 +249,7 @@ private:
 // ends the walk. Game code looks up often (every piece's setup, some waits
 // once a frame), so a lookup must not cost a walk of the whole scene; and
 // while the tree has not changed, the answer found last is the answer.
-template<class T> T* World::FirstActive(const GameObject& object)
+template<class T> T* World::FirstShown(const SceneObject& object)
 {
     if (!object.m_active)
         return nullptr;
@@ -258,12 +258,12 @@ template<class T> T* World::FirstActive(const GameObject& object)
             if (auto* found = dynamic_cast<T*>(component.get()))
                 return found;
     for (auto& child : object.m_children)
-        if (auto* found = FirstActive<T>(*child))
+        if (auto* found = FirstShown<T>(*child))
             return found;
     return nullptr;
 }
 
-template<class T> void World::AllActive(const GameObject& object, std::vector<T*>& out)
+template<class T> void World::AllShown(const SceneObject& object, std::vector<T*>& out)
 {
     if (!object.m_active)
         return;
@@ -272,16 +272,16 @@ template<class T> void World::AllActive(const GameObject& object, std::vector<T*
             if (auto* found = dynamic_cast<T*>(component.get()))
                 out.push_back(found);
     for (auto& child : object.m_children)
-        AllActive(*child, out);
+        AllShown(*child, out);
 }
 
-template<class T> T* World::FindObjectOfType() const
+template<class T> T* World::FindInScene() const
 {
     FoundOne& entry = m_foundOne[std::type_index(typeid(T))];
     if (entry.Version != m_treeVersion) {
         T* found = nullptr;
         for (auto& root : m_roots)
-            if ((found = FirstActive<T>(*root)))
+            if ((found = FirstShown<T>(*root)))
                 break;
         entry.Found = found;
         entry.Version = m_treeVersion;
@@ -289,13 +289,13 @@ template<class T> T* World::FindObjectOfType() const
     return static_cast<T*>(entry.Found);
 }
 
-template<class T> std::vector<T*> World::FindObjectsOfType() const
+template<class T> std::vector<T*> World::FindAllInScene() const
 {
     FoundAll& entry = m_foundAll[std::type_index(typeid(T))];
     std::vector<T*> all;
     if (entry.Version != m_treeVersion) {
         for (auto& root : m_roots)
-            AllActive(*root, all);
+            AllShown(*root, all);
         entry.Found.assign(all.begin(), all.end());
         entry.Version = m_treeVersion;
         return all;
@@ -307,29 +307,26 @@ template<class T> std::vector<T*> World::FindObjectsOfType() const
 }
 
 // The lookups and services game code uses, on the current world.
-template<class T> T* FindObjectOfType() { return World::Current()->FindObjectOfType<T>(); }
-template<class T> std::vector<T*> FindObjectsOfType() { return World::Current()->FindObjectsOfType<T>(); }
-GameObject* FindObject(std::string_view name);
-GameObject& Instantiate(const GameObject& original, GameObject* parent);
-void Destroy(GameObject* object);
-void LoadScene(const std::string& name);
-const std::string& ActiveSceneName();
+template<class T> T* FindInScene() { return World::Current()->FindInScene<T>(); }
+template<class T> std::vector<T*> FindAllInScene() { return World::Current()->FindAllInScene<T>(); }
+SceneObject* FindByName(std::string_view name);
+SceneObject& CloneTemplate(const SceneObject& original, SceneObject* parent);
+void Destroy(SceneObject* object);
+void OpenScene(const std::string& name);
+const std::string& SceneName();
 void Vibrate();
-void TweenLocalMove(GameObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
-void TweenMove(GameObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
-void TweenLocalScale(GameObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
+void TweenLocalMove(SceneObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
+void TweenMove(SceneObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
+void TweenLocalScale(SceneObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
 
-namespace Time {
-float DeltaTime();
-float FixedDeltaTime();
+// The clock as game code reads it.
+float FrameSeconds();
+float FixedStepSeconds();
 double GameTime();
 double RealTime();
-}
 
-namespace Screen {
 // The canvas is always 1080 units across, so layouts and drags agree at any
 // window size.
-inline float Width() { return World::CanvasWidth; }
-}
+inline float ScreenWidth() { return World::CanvasWidth; }
 
 }

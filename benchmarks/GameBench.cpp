@@ -52,7 +52,7 @@ void FrameMidgame(benchmark::State& state)
     GameWorld game;
     PlayItalian(game);
     Require(game.board().Turn == 25 && game.board().IsSettled(), "the game did not reach its middle");
-    double step = game.world.Time().FixedDeltaTime;
+    double step = game.world.GameClock().FixedStepSeconds;
     for (auto _ : state)
         MeasuredFrame(game.world, step);
 }
@@ -77,7 +77,7 @@ void Select(benchmark::State& state, const char* pieces, int turn, const char* s
 {
     GameWorld game(RecordOf(pieces, turn));
     duochess::Piece& piece = game.At(square);
-    Require(piece.Press && piece.Press->Interactable, "the piece cannot be pressed");
+    Require(piece.Press && piece.Press->Enabled, "the piece cannot be pressed");
     piece.Press->Press();
     if (game.MarkedSquares() != squares)
         std::fprintf(stderr, "%s marks %d squares, not %d\n", square, game.MarkedSquares(), squares);
@@ -100,7 +100,7 @@ BENCHMARK_CAPTURE(Select, Queen27, OpenQueen, 0, "d4", 27)->UseManualTime();
 
 duochess::King& KingOf(GameWorld& game, duochess::PieceColor color)
 {
-    for (duochess::King* king : game.world.FindObjectsOfType<duochess::King>())
+    for (duochess::King* king : game.world.FindAllInScene<duochess::King>())
         if (king->Color == color && king->CurrentSquare)
             return *king;
     Require(false, "no king");
@@ -142,9 +142,9 @@ void OpenFromRecord(benchmark::State& state)
     game.world.RegisterScene("Empty", [](duo::World&) { });
     int frames = 0;
     for (auto _ : state) {
-        game.world.LoadSceneNow("Empty");
+        game.world.OpenSceneNow("Empty");
         auto start = Clock::now();
-        game.world.LoadSceneNow("Chess");
+        game.world.OpenSceneNow("Chess");
         frames = 0;
         for (;;) {
             game.world.RunFrame(1.0 / 60);

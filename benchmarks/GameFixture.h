@@ -11,7 +11,7 @@
 #include "Assets/Game.h"
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/Piece.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 
@@ -58,13 +58,13 @@ public:
     explicit GameWorld(const std::string& record = "")
         : runner(world, out)
     {
-        duo::Prefs::Use(&prefs);
+        duo::Preferences::Use(&prefs);
         if (!record.empty())
-            prefs.SetString("LoadedLevel", record);
+            prefs.WriteText("LoadedLevel", record);
         duo::World::SetCurrent(&world);
         duochess::RegisterScenes(world);
         duochess::AddRunnerSteps(runner);
-        world.LoadSceneNow("Chess");
+        world.OpenSceneNow("Chess");
         // A dump settles the board, so every piece is bound and both watches
         // have looked at the position.
         runner.RunStep("dump");
@@ -72,13 +72,13 @@ public:
     }
     ~GameWorld()
     {
-        duo::Prefs::Use(nullptr);
+        duo::Preferences::Use(nullptr);
         duo::World::SetCurrent(nullptr);
     }
     GameWorld(const GameWorld&) = delete;
     GameWorld& operator=(const GameWorld&) = delete;
 
-    duochess::Board& board() { return *world.FindObjectOfType<duochess::Board>(); }
+    duochess::Board& board() { return *world.FindInScene<duochess::Board>(); }
     duochess::Piece& At(std::string_view square)
     {
         duochess::Piece* piece = board().PieceAt(SquareOf(square));
@@ -89,12 +89,12 @@ public:
     {
         int count = 0;
         for (auto& square : board().Squares)
-            if (square->Find("SelectedIcon"))
+            if (square->FindChild("SelectedIcon"))
                 ++count;
         return count;
     }
 
-    duo::PrefsStore prefs;
+    duo::PreferencesStore prefs;
     duo::World world;
     std::ostringstream out;
     duo::Runner runner;

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "Assets/Game.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         for (std::string record; std::getline(in, record);) {
             if (record.empty())
                 continue;
-            duo::Prefs::SetString("LoadedLevel", record);
+            duo::Preferences::WriteText("LoadedLevel", record);
             dump.str("");
             runner.RunStep("scene Chess");
             runner.RunStep("dump");

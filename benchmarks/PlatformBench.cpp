@@ -15,12 +15,12 @@ class Poller : public duo::Component {
 public:
     DUO_COMPONENT(Poller)
     int Turn = 0;
-    void Awake() override { StartCoroutine(Gate()); }
+    void OnCreate() override { StartRoutine(Gate()); }
     duo::Routine Gate()
     {
         for (;;) {
-            co_await duo::WaitUntil([this] { return Turn % 2 == 1; });
-            co_await duo::WaitUntil([this] { return Turn % 2 == 0; });
+            co_await duo::WaitFor([this] { return Turn % 2 == 1; });
+            co_await duo::WaitFor([this] { return Turn % 2 == 0; });
         }
     }
 };
@@ -33,20 +33,20 @@ void BuildScene(duo::World& world)
         auto& square = board.AddChild("Square" + std::to_string(i));
         square.LocalPosition = {(i % 8) * 135 - 472.5f, (i / 8) * 135 - 472.5f, 0};
         square.SetSize(135, 135);
-        square.AddComponent<duo::Image>();
-        square.AddComponent<duo::Button>();
+        square.Add<duo::Image>();
+        square.Add<duo::Button>();
         if (i < 16 || i >= 48) {
             auto& piece = square.AddChild("Piece");
-            piece.AddComponent<duo::Image>();
-            piece.AddComponent<duo::Button>();
-            piece.AddComponent<Poller>();
-            piece.AddChild("Sprite").AddComponent<duo::Image>().RaycastTarget = false;
+            piece.Add<duo::Image>();
+            piece.Add<duo::Button>();
+            piece.Add<Poller>();
+            piece.AddChild("Sprite").Add<duo::Image>().ReceivesPresses = false;
         }
     }
     for (int i = 0; i < 12; ++i) {
         auto& button = canvas.AddChild("Button" + std::to_string(i));
-        button.AddComponent<duo::Image>();
-        button.AddComponent<duo::Button>();
+        button.Add<duo::Image>();
+        button.Add<duo::Button>();
     }
 }
 
@@ -56,7 +56,7 @@ struct BenchWorld {
     {
         duo::World::SetCurrent(&world);
         world.RegisterScene("Bench", BuildScene);
-        world.LoadSceneNow("Bench");
+        world.OpenSceneNow("Bench");
         world.RunFrame(1.0 / 60);
     }
 };

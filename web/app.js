@@ -38,7 +38,7 @@
     document.body.appendChild(message);
   }
 
-  function instantiate(imports, receive) {
+  function startProgram(imports, receive) {
     var ready;
     if (WebAssembly.instantiateStreaming) {
       ready = wasm.then(function (response) {
@@ -62,7 +62,7 @@
       fail('Duo Chess could not be loaded. Reload the page to try again.');
       return;
     }
-    var program = createDuoChess({print: log, printErr: log, instantiateWasm: instantiate});
+    var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram});
     Promise.all([program, fonts]).then(function (results) {
       var module = results[0];
       window.duo = module;

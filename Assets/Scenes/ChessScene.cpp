@@ -38,9 +38,9 @@
 #include "Platform/Button.h"
 #include "Platform/Image.h"
 #include "Platform/InputField.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 #include "Platform/World.h"
 
 namespace duochess {
@@ -48,7 +48,7 @@ namespace duochess {
 namespace {
 
 using duo::Color;
-using duo::GameObject;
+using duo::SceneObject;
 
 // Layout ---------------------------------------------------------------------------------------------
 
@@ -80,31 +80,31 @@ duo::Vec3 SquarePosition(int i)
     return {static_cast<float>(i % 8) * SquareSize - 472.5f, static_cast<float>(i / 8) * SquareSize - 472.5f, 0};
 }
 
-GameObject& Node(GameObject& parent, std::string name, duo::Vec3 position, float width, float height)
+SceneObject& Node(SceneObject& parent, std::string name, duo::Vec3 position, float width, float height)
 {
-    GameObject& object = parent.AddChild(std::move(name));
+    SceneObject& object = parent.AddChild(std::move(name));
     object.LocalPosition = position;
     object.SetSize(width, height);
     return object;
 }
 
-duo::Image& Paint(GameObject& object, Color color, duo::SpriteRef sprite = nullptr, bool press_target = false)
+duo::Image& Paint(SceneObject& object, Color color, duo::PictureRef picture = nullptr, bool press_target = false)
 {
-    auto& image = object.AddComponent<duo::Image>();
-    image.color = color;
-    image.sprite = std::move(sprite);
-    image.RaycastTarget = press_target;
+    auto& image = object.Add<duo::Image>();
+    image.Color = color;
+    image.Picture = std::move(picture);
+    image.ReceivesPresses = press_target;
     return image;
 }
 
-duo::Text& Label(GameObject& parent, std::string name, std::string text, duo::Vec3 position, float width,
+duo::Label& AddLabel(SceneObject& parent, std::string name, std::string text, duo::Vec3 position, float width,
     float height, float size, Color color, bool bold = false)
 {
-    GameObject& object = Node(parent, std::move(name), position, width, height);
-    auto& label = object.AddComponent<duo::Text>();
-    label.text = std::move(text);
+    SceneObject& object = Node(parent, std::move(name), position, width, height);
+    auto& label = object.Add<duo::Label>();
+    label.Text = std::move(text);
     label.FontSize = size;
-    label.color = color;
+    label.Color = color;
     label.Bold = bold;
     return label;
 }
@@ -113,40 +113,40 @@ duo::Text& Label(GameObject& parent, std::string name, std::string text, duo::Ve
 enum class Look { Primary, Secondary, OnCard };
 
 template<class T>
-GameObject& MakeButton(GameObject& parent, std::string name, std::string text, duo::Vec3 position, float width,
+SceneObject& MakeButton(SceneObject& parent, std::string name, std::string text, duo::Vec3 position, float width,
     float height, Look look, T* target, void (T::*action)())
 {
     bool primary = look == Look::Primary;
-    GameObject& object = Node(parent, std::move(name), position, width, height);
+    SceneObject& object = Node(parent, std::move(name), position, width, height);
     Paint(object, primary ? duochess::style::Accent : look == Look::OnCard ? ButtonOnCard : duochess::style::SurfaceRaised,
         duochess::style::RoundedRect(width, height, ButtonRadius), true);
-    auto& button = object.AddComponent<duo::Button>();
+    auto& button = object.Add<duo::Button>();
     if (target)
         button.Bind(target, action);
-    Label(object, "Label", std::move(text), {0, 0, 0}, width, height, 42,
+    AddLabel(object, "Label", std::move(text), {0, 0, 0}, width, height, 42,
         primary ? duochess::style::AccentText : duochess::style::TextPrimary, true);
     return object;
 }
 
 int ThemeForLabels()
 {
-    int theme = duo::Prefs::GetInt(SelectedColorKey, 0);
+    int theme = duo::Preferences::ReadInt(SelectedColorKey, 0);
     return theme >= 0 && theme < static_cast<int>(Themes().size()) ? theme : 0;
 }
 
 // Piece templates ------------------------------------------------------------------------------------
 
-template<class Kind> Piece& AddKind(GameObject& object) { return object.AddComponent<Kind>(); }
+template<class Kind> Piece& AddKind(SceneObject& object) { return object.Add<Kind>(); }
 
 Piece& MakePieceTemplate(duo::World& world, PieceColor color, PieceType type)
 {
     static const char* Names[6] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
     int kind = static_cast<int>(type) - 1;
-    GameObject& object = world.CreateTemplate(std::string(ColorName(color)) + Names[kind]);
+    SceneObject& object = world.CreateTemplate(std::string(ColorName(color)) + Names[kind]);
     object.SetSize(SquareSize, SquareSize);
     // The piece's own image takes the presses; its picture is the "Sprite" child.
     Paint(object, Clear, nullptr, true);
-    object.AddComponent<duo::Button>();
+    object.Add<duo::Button>();
     Piece* piece = nullptr;
     switch (type) {
     case PieceType::Pawn:
@@ -168,44 +168,44 @@ Piece& MakePieceTemplate(duo::World& world, PieceColor color, PieceType type)
         piece = &AddKind<King>(object);
         break;
     }
-    const auto& sprites = style::PieceSprites();
-    piece->W = sprites[static_cast<size_t>(kind)];
-    piece->B = sprites[static_cast<size_t>(6 + kind)];
+    const auto& pictures = style::PiecePictures();
+    piece->W = pictures[static_cast<size_t>(kind)];
+    piece->B = pictures[static_cast<size_t>(6 + kind)];
     piece->Color = color;
     piece->Type = type;
     if (color == PieceColor::Black)
         object.RotationZ = 180;
-    GameObject& picture = Node(object, "Sprite", {0, 0, 0}, PieceSize, PieceSize);
+    SceneObject& picture = Node(object, "Sprite", {0, 0, 0}, PieceSize, PieceSize);
     Paint(picture, {1, 1, 1, 1}, color == PieceColor::White ? piece->W : piece->B);
     return *piece;
 }
 
 // Scene parts ----------------------------------------------------------------------------------------
 
-void BuildMarkers(GameObject& canvas)
+void BuildMarkers(SceneObject& canvas)
 {
     // The check glow lies under the king, inside its square.
     for (int color = 0; color < 2; ++color) {
-        GameObject& glow = Node(canvas, "Checked" + std::to_string(color), {0, 0, 0}, SquareSize, SquareSize);
+        SceneObject& glow = Node(canvas, "Checked" + std::to_string(color), {0, 0, 0}, SquareSize, SquareSize);
         Paint(glow, CheckGlowOuter, style::Circle(SquareSize));
-        GameObject& core = Node(glow, "Core", {0, 0, 0}, 96, 96);
+        SceneObject& core = Node(glow, "Core", {0, 0, 0}, 96, 96);
         Paint(core, CheckGlowInner, style::Circle(96));
     }
-    GameObject& selected = Node(canvas, "SelectedBkgr", {0, 0, 0}, SquareSize, SquareSize);
+    SceneObject& selected = Node(canvas, "SelectedBkgr", {0, 0, 0}, SquareSize, SquareSize);
     Paint(selected, SelectedTint);
     for (const char* name : {"LastMove1", "LastMove2"}) {
-        GameObject& marker = Node(canvas, name, {0, 0, 0}, SquareSize, SquareSize);
+        SceneObject& marker = Node(canvas, name, {0, 0, 0}, SquareSize, SquareSize);
         Paint(marker, LastMoveTint);
     }
 }
 
-GameObject& BuildDestinationTemplate(duo::World& world)
+SceneObject& BuildDestinationTemplate(duo::World& world)
 {
-    GameObject& marker = world.CreateTemplate("SelectedIcon");
+    SceneObject& marker = world.CreateTemplate("SelectedIcon");
     marker.SetSize(42, 42);
-    duo::SpriteRef dot = style::Circle(42);
+    duo::PictureRef dot = style::Circle(42);
     Paint(marker, MarkerTint, dot);
-    auto& component = marker.AddComponent<DestinationMarker>();
+    auto& component = marker.Add<DestinationMarker>();
     component.DotPicture = dot;
     component.DotSize = 42;
     component.RingPicture = style::Ring(128, 11);
@@ -213,12 +213,12 @@ GameObject& BuildDestinationTemplate(duo::World& world)
     return marker;
 }
 
-void BuildCoordinates(GameObject& canvas)
+void BuildCoordinates(SceneObject& canvas)
 {
     // File letters and rank numbers in the corners of the edge squares, for
     // each player along their own edge, in the colour of the other squares.
     const BoardColors& theme = Themes()[static_cast<size_t>(ThemeForLabels())].Colors;
-    GameObject& labels = Node(canvas, "Coordinates", {0, 0, 0}, BoardSize, BoardSize);
+    SceneObject& labels = Node(canvas, "Coordinates", {0, 0, 0}, BoardSize, BoardSize);
     auto ink = [&](int square) {
         Color c = (square / 8 + square % 8) % 2 == 0 ? theme.Sq1 : theme.Sq2;
         c.a = 0.9f;
@@ -231,122 +231,122 @@ void BuildCoordinates(GameObject& canvas)
         std::string file(1, static_cast<char>('a' + i));
         std::string rank(1, static_cast<char>('1' + i));
         duo::Vec3 bottom = SquarePosition(i);
-        Label(labels, "File" + file, file, {bottom.x - 52, bottom.y - 50, 0}, 30, 32, 24, ink(i), true);
+        AddLabel(labels, "File" + file, file, {bottom.x - 52, bottom.y - 50, 0}, 30, 32, 24, ink(i), true);
         duo::Vec3 left = SquarePosition(8 * i);
-        Label(labels, "Rank" + rank, rank, {left.x - 52, left.y + 48, 0}, 30, 32, 24, ink(8 * i), true);
+        AddLabel(labels, "Rank" + rank, rank, {left.x - 52, left.y + 48, 0}, 30, 32, 24, ink(8 * i), true);
         duo::Vec3 top = SquarePosition(56 + i);
-        Label(labels, "BlackFile" + file, file, {top.x + 52, top.y + 50, 0}, 30, 32, 24, ink(56 + i), true)
-            .gameObject()
+        AddLabel(labels, "BlackFile" + file, file, {top.x + 52, top.y + 50, 0}, 30, 32, 24, ink(56 + i), true)
+            .Owner()
             .RotationZ = 180;
         duo::Vec3 right = SquarePosition(8 * i + 7);
-        Label(labels, "BlackRank" + rank, rank, {right.x + 52, right.y - 48, 0}, 30, 32, 24, ink(8 * i + 7), true)
-            .gameObject()
+        AddLabel(labels, "BlackRank" + rank, rank, {right.x + 52, right.y - 48, 0}, 30, 32, 24, ink(8 * i + 7), true)
+            .Owner()
             .RotationZ = 180;
     }
 }
 
-GameObject& BuildBand(GameObject& canvas, PieceColor side, GameObject*& tray)
+SceneObject& BuildBand(SceneObject& canvas, PieceColor side, SceneObject*& tray)
 {
     bool black = side == PieceColor::Black;
-    GameObject& band = Node(canvas, black ? "BlackBand" : "WhiteBand", {0, black ? BandCentre : -BandCentre, 0},
+    SceneObject& band = Node(canvas, black ? "BlackBand" : "WhiteBand", {0, black ? BandCentre : -BandCentre, 0},
         BoardSize, BandHeight);
     if (black)
         band.RotationZ = 180;
-    GameObject& back = Node(band, "TrayBack", {0, TrayY, 0}, 1016, 72);
+    SceneObject& back = Node(band, "TrayBack", {0, TrayY, 0}, 1016, 72);
     Paint(back, TrayTint, style::RoundedRect(1016, 72, 36));
     tray = &Node(band, black ? "WPholder" : "BPholder", {0, TrayY, 0}, 980, 60);
-    tray->AddComponent<TrayLayout>().Spacing = 50;
+    tray->Add<TrayLayout>().Spacing = 50;
 
     // The player's name on the left, and "Your move" on the right while it is
     // that player's turn.
     // The king's picture under a name of its own: it is a badge, not a piece.
-    duo::Sprite king = *style::PieceSprites()[black ? 11u : 5u];
+    duo::Picture king = *style::PiecePictures()[black ? 11u : 5u];
     king.Name = std::string("Badge") + ColorName(side);
-    GameObject& badge = Node(band, "PlayerBadge", {-420, TurnPillY, 0}, 64, 64);
-    Paint(badge, {1, 1, 1, 1}, std::make_shared<const duo::Sprite>(king));
-    duo::Text& name = Label(band, "PlayerName", ColorName(side), {-250, TurnPillY, 0}, 260, 64, 40, style::TextPrimary, true);
+    SceneObject& badge = Node(band, "PlayerBadge", {-420, TurnPillY, 0}, 64, 64);
+    Paint(badge, {1, 1, 1, 1}, std::make_shared<const duo::Picture>(king));
+    duo::Label& name = AddLabel(band, "PlayerName", ColorName(side), {-250, TurnPillY, 0}, 260, 64, 40, style::TextPrimary, true);
     name.Align = duo::TextAlign::Left;
-    GameObject& light = Node(band, "TurnLight", {350, TurnPillY, 0}, 280, 64);
+    SceneObject& light = Node(band, "TurnLight", {350, TurnPillY, 0}, 280, 64);
     Paint(light, style::Accent, style::RoundedRect(280, 64, 32));
-    Label(light, "Label", "Your move", {0, 0, 0}, 280, 64, 34, style::AccentText, true);
-    light.SetActive(false);
-    auto& indicator = band.AddComponent<TurnIndicator>();
+    AddLabel(light, "Label", "Your move", {0, 0, 0}, 280, 64, 34, style::AccentText, true);
+    light.SetShown(false);
+    auto& indicator = band.Add<TurnIndicator>();
     indicator.Side = side;
     indicator.Light = &light;
     return band;
 }
 
 struct Overlay {
-    GameObject* Root;
-    duo::Text* WhiteText;
-    duo::Text* BlackText;
+    SceneObject* Root;
+    duo::Label* WhiteText;
+    duo::Label* BlackText;
 };
 
 // An end screen over the board: one card facing each player.
-Overlay BuildEndScreen(GameObject& canvas, const std::string& name, const std::string& title, const std::string& line)
+Overlay BuildEndScreen(SceneObject& canvas, const std::string& name, const std::string& title, const std::string& line)
 {
-    GameObject& root = Node(canvas, name, {0, 0, 0}, BoardSize, BoardSize);
+    SceneObject& root = Node(canvas, name, {0, 0, 0}, BoardSize, BoardSize);
     Paint(root, style::Dim, nullptr, true);
     Overlay overlay {&root, nullptr, nullptr};
     for (int side = 0; side < 2; ++side) {
-        GameObject& card = Node(root, side == 0 ? "WhiteCard" : "BlackCard", {0, side == 0 ? -250.0f : 250.0f, 0},
+        SceneObject& card = Node(root, side == 0 ? "WhiteCard" : "BlackCard", {0, side == 0 ? -250.0f : 250.0f, 0},
             860, 300);
         if (side == 1)
             card.RotationZ = 180;
         Paint(card, PanelCard, style::RoundedRect(860, 300, 44));
-        Label(card, "Title", title, {0, 62, 0}, 800, 100, 76, style::Accent, true);
-        duo::Text& text = Label(card, side == 0 ? "T_WinnerText" : "MirroredText", line, {0, -58, 0}, 800, 80, 52,
+        AddLabel(card, "Title", title, {0, 62, 0}, 800, 100, 76, style::Accent, true);
+        duo::Label& text = AddLabel(card, side == 0 ? "T_WinnerText" : "MirroredText", line, {0, -58, 0}, 800, 80, 52,
             style::TextPrimary);
         (side == 0 ? overlay.WhiteText : overlay.BlackText) = &text;
     }
     return overlay;
 }
 
-void BuildPromotionPanel(GameObject& canvas)
+void BuildPromotionPanel(SceneObject& canvas)
 {
-    GameObject& holder = Node(canvas, "PawnEvolveTransform", {0, 0, 0}, BoardSize, BoardSize);
+    SceneObject& holder = Node(canvas, "PawnEvolveTransform", {0, 0, 0}, BoardSize, BoardSize);
     Paint(holder, style::Dim, nullptr, true);
-    const auto& sprites = style::PieceSprites();
+    const auto& pictures = style::PiecePictures();
     static const char* Words[4] = {"Knight", "Bishop", "Rook", "Queen"};
     for (int color = 0; color < 2; ++color) {
         // Child 0 is White's half, facing White; child 1 Black's, turned round.
-        GameObject& half = Node(holder, color == 0 ? "WhitePromotion" : "BlackPromotion",
+        SceneObject& half = Node(holder, color == 0 ? "WhitePromotion" : "BlackPromotion",
             {0, color == 0 ? -250.0f : 250.0f, 0}, 940, 340);
         if (color == 1)
             half.RotationZ = 180;
         Paint(half, PanelCard, style::RoundedRect(940, 340, 44));
-        Label(half, "Title", "Promote to", {0, 122, 0}, 600, 60, 40, style::TextMuted, true);
+        AddLabel(half, "Title", "Promote to", {0, 122, 0}, 600, 60, 40, style::TextMuted, true);
         for (int k = 0; k < 4; ++k) {
             std::string name = std::string(Words[k]) + std::to_string(color);
-            GameObject& choice = Node(half, name, {-330.0f + 220.0f * static_cast<float>(k), -34, 0}, 196, 196);
+            SceneObject& choice = Node(half, name, {-330.0f + 220.0f * static_cast<float>(k), -34, 0}, 196, 196);
             Paint(choice, PromotionChoice, style::RoundedRect(196, 196, 32), true);
-            choice.AddComponent<duo::Button>();
-            GameObject& icon = Node(choice, "Icon", {0, 0, 0}, 160, 160);
-            Paint(icon, {1, 1, 1, 1}, sprites[static_cast<size_t>(6 * color + k + 1)]);
+            choice.Add<duo::Button>();
+            SceneObject& icon = Node(choice, "Icon", {0, 0, 0}, 160, 160);
+            Paint(icon, {1, 1, 1, 1}, pictures[static_cast<size_t>(6 * color + k + 1)]);
         }
     }
 }
 
-void BuildSavePanel(GameObject& canvas, GameManager& manager)
+void BuildSavePanel(SceneObject& canvas, GameManager& manager)
 {
-    GameObject& panel = Node(canvas, "SavePanel", {0, 0, 0}, duo::World::CanvasWidth, duo::World::CanvasHeight);
+    SceneObject& panel = Node(canvas, "SavePanel", {0, 0, 0}, duo::World::CanvasWidth, duo::World::CanvasHeight);
     Paint(panel, style::Dim, nullptr, true);
-    GameObject& box = Node(panel, "SaveBoard", {0, -120, 0}, 900, 720);
+    SceneObject& box = Node(panel, "SaveBoard", {0, -120, 0}, 900, 720);
     Paint(box, PanelCard, style::RoundedRect(900, 720, 48));
-    Label(box, "Title", "Save this game", {0, 272, 0}, 800, 90, 58, style::TextPrimary, true);
+    AddLabel(box, "Title", "Save this game", {0, 272, 0}, 800, 90, 58, style::TextPrimary, true);
 
-    GameObject& field = Node(box, "SaveNameInput", {0, 140, 0}, 780, 116);
+    SceneObject& field = Node(box, "SaveNameInput", {0, 140, 0}, 780, 116);
     Paint(field, style::Background, style::RoundedRect(780, 116, 28), true);
-    auto& input = field.AddComponent<duo::InputField>();
+    auto& input = field.Add<duo::InputField>();
     input.Placeholder = "Name";
-    input.CharacterLimit = 24;
-    duo::Text& shown = Label(field, "Text", "", {0, 0, 0}, 720, 116, 46, style::TextPrimary);
+    input.MaxLength = 24;
+    duo::Label& shown = AddLabel(field, "Text", "", {0, 0, 0}, 720, 116, 46, style::TextPrimary);
     shown.Align = duo::TextAlign::Left;
-    input.TextComponent = &shown;
+    input.TextLabel = &shown;
 
-    Label(box, "SlotTitle", "Slot", {-250, 0, 0}, 200, 80, 44, style::TextMuted, true);
+    AddLabel(box, "SlotTitle", "Slot", {-250, 0, 0}, 200, 80, 44, style::TextMuted, true);
     MakeButton(box, "MinusButton", "\u2212", {-20, 0, 0}, 116, 116, Look::OnCard, &manager, &GameManager::Minus);
-    duo::Text& slot = Label(box, "SlotNumber", "1", {120, 0, 0}, 120, 100, 60, style::TextPrimary, true);
+    duo::Label& slot = AddLabel(box, "SlotNumber", "1", {120, 0, 0}, 120, 100, 60, style::TextPrimary, true);
     MakeButton(box, "PlusButton", "+", {260, 0, 0}, 116, 116, Look::OnCard, &manager, &GameManager::Plus);
 
     MakeButton(box, "SaveCloseButton", "Cancel", {-200, -220, 0}, 340, 124, Look::OnCard, &manager, &GameManager::CloseSaveBoard);
@@ -360,7 +360,7 @@ void BuildSavePanel(GameObject& canvas, GameManager& manager)
 
 void BuildChessScene(duo::World& world)
 {
-    GameObject& canvas = world.CreateRoot("Canvas");
+    SceneObject& canvas = world.CreateRoot("Canvas");
     canvas.SetSize(duo::World::CanvasWidth, duo::World::CanvasHeight);
     Paint(canvas, style::Background);
 
@@ -368,14 +368,14 @@ void BuildChessScene(duo::World& world)
 
     // The board sits at the canvas's origin, unscaled, so a square's place on
     // the board is also its place on the canvas.
-    GameObject& board_object = Node(canvas, "Board", {0, 0, 0}, BoardSize, BoardSize);
-    auto& board = board_object.AddComponent<Board>();
-    board_object.AddComponent<BoardSnapshot>();
+    SceneObject& board_object = Node(canvas, "Board", {0, 0, 0}, BoardSize, BoardSize);
+    auto& board = board_object.Add<Board>();
+    board_object.Add<BoardSnapshot>();
     for (int i = 0; i < 64; ++i) {
-        GameObject& square = Node(board_object, "Square" + std::to_string(i), SquarePosition(i), SquareSize, SquareSize);
+        SceneObject& square = Node(board_object, "Square" + std::to_string(i), SquarePosition(i), SquareSize, SquareSize);
         Paint(square, {1, 1, 1, 1}, nullptr, true);
-        square.AddComponent<duo::Button>();
-        square.AddComponent<Square>();
+        square.Add<duo::Button>();
+        square.Add<Square>();
     }
 
     board.SelectedIcon = &BuildDestinationTemplate(world);
@@ -388,13 +388,13 @@ void BuildChessScene(duo::World& world)
         board.PieceTemplates.emplace_back(piece);
     board.ColorThemes = ThemeColors();
     board.Turn = 0;
-    board.LastMove1 = canvas.Find("LastMove1");
-    board.LastMove2 = canvas.Find("LastMove2");
+    board.LastMove1 = canvas.FindChild("LastMove1");
+    board.LastMove2 = canvas.FindChild("LastMove2");
 
     // The initial position.
     const int back_row[8] = {4, 2, 3, 5, 6, 3, 2, 4};
     auto place = [&](int square, int color, int type) {
-        world.Instantiate(templates[static_cast<size_t>(color * 6 + type - 1)]->gameObject(),
+        world.CloneTemplate(templates[static_cast<size_t>(color * 6 + type - 1)]->Owner(),
             board_object.Child(square));
     };
     for (int column = 0; column < 8; ++column) {
@@ -406,16 +406,16 @@ void BuildChessScene(duo::World& world)
 
     BuildCoordinates(canvas);
 
-    auto& history = Node(canvas, "MoveHistory", {0, 0, 0}, 0, 0).AddComponent<Move>();
-    auto& manager = Node(canvas, "GameManager", {0, 0, 0}, 0, 0).AddComponent<GameManager>();
+    auto& history = Node(canvas, "MoveHistory", {0, 0, 0}, 0, 0).Add<Move>();
+    auto& manager = Node(canvas, "GameManager", {0, 0, 0}, 0, 0).Add<GameManager>();
 
-    GameObject* white_tray = nullptr;
-    GameObject* black_tray = nullptr;
-    GameObject& white_band = BuildBand(canvas, PieceColor::White, white_tray);
-    GameObject& black_band = BuildBand(canvas, PieceColor::Black, black_tray);
+    SceneObject* white_tray = nullptr;
+    SceneObject* black_tray = nullptr;
+    SceneObject& white_band = BuildBand(canvas, PieceColor::White, white_tray);
+    SceneObject& black_band = BuildBand(canvas, PieceColor::Black, black_tray);
     float x0 = -1.5f * (ButtonWidth + 20);
     auto column_x = [&](int k) { return x0 + static_cast<float>(k) * (ButtonWidth + 20); };
-    GameObject& white_undo = MakeButton(white_band, "UndoButton", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth,
+    SceneObject& white_undo = MakeButton(white_band, "UndoButton", "Undo", {column_x(0), ButtonRowY, 0}, ButtonWidth,
         ButtonHeight, Look::Primary, &history, &Move::ReverseMove);
     MakeButton(white_band, "SaveButton", "Save", {column_x(1), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Secondary,
         &manager, &GameManager::OpenSaveBoard);
@@ -423,32 +423,32 @@ void BuildChessScene(duo::World& world)
         Look::Secondary, &manager, &GameManager::RestartGame);
     MakeButton(white_band, "ExitButton", "Exit", {column_x(3), ButtonRowY, 0}, ButtonWidth, ButtonHeight, Look::Secondary,
         &manager, &GameManager::Exit);
-    GameObject& black_undo = MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0},
+    SceneObject& black_undo = MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0},
         ButtonWidth, ButtonHeight, Look::Primary, &history, &Move::ReverseMove);
-    for (GameObject* undo : {&white_undo, &black_undo}) {
-        auto& look = undo->AddComponent<UndoButtonLook>();
-        look.Face = undo->GetComponent<duo::Image>();
-        look.Label = undo->Find("Label")->GetComponent<duo::Text>();
+    for (SceneObject* undo : {&white_undo, &black_undo}) {
+        auto& look = undo->Add<UndoButtonLook>();
+        look.Face = undo->Get<duo::Image>();
+        look.Label = undo->FindChild("Label")->Get<duo::Label>();
         look.Available = style::Accent;
         look.Unavailable = style::SurfaceRaised;
         look.LabelAvailable = style::AccentText;
         look.LabelUnavailable = style::TextMuted;
     }
 
-    GameObject& trays_object = Node(canvas, "CapturedPieces", {0, 0, 0}, 0, 0);
-    auto& trays = trays_object.AddComponent<CapturedPieces>();
-    GameObject& icon = world.CreateTemplate("TrayIcon");
+    SceneObject& trays_object = Node(canvas, "CapturedPieces", {0, 0, 0}, 0, 0);
+    auto& trays = trays_object.Add<CapturedPieces>();
+    SceneObject& icon = world.CreateTemplate("TrayIcon");
     trays.Temp = &Paint(icon, {1, 1, 1, 1});
-    const auto& sprites = style::PieceSprites();
-    trays.WhitePieces.assign(sprites.begin(), sprites.begin() + 6);
-    trays.BlackPieces.assign(sprites.begin() + 6, sprites.end());
+    const auto& pictures = style::PiecePictures();
+    trays.WhitePieces.assign(pictures.begin(), pictures.begin() + 6);
+    trays.BlackPieces.assign(pictures.begin() + 6, pictures.end());
     trays.WPholder = black_tray;
     trays.BPholder = white_tray;
 
     BuildPromotionPanel(canvas);
 
     Overlay mate = BuildEndScreen(canvas, "EndScreen", "Checkmate", "");
-    auto& mirror = mate.Root->AddComponent<TextMirror>();
+    auto& mirror = mate.Root->Add<TextMirror>();
     mirror.Source = mate.WhiteText;
     mirror.Target = mate.BlackText;
     Overlay stalemate = BuildEndScreen(canvas, "StaleMateScreen", "Stalemate", "A draw: no legal move");
@@ -463,7 +463,7 @@ void BuildChessScene(duo::World& world)
 
 constexpr int SettleFrameLimit = 600;
 
-Board* ActiveBoard(duo::Runner& runner) { return runner.world().FindObjectOfType<Board>(); }
+Board* ActiveBoard(duo::Runner& runner) { return runner.world().FindInScene<Board>(); }
 
 std::string SquareName(int i) { return {static_cast<char>('a' + i % 8), static_cast<char>('1' + i / 8)}; }
 
@@ -474,7 +474,7 @@ int ParseSquare(std::string_view text)
     return (text[1] - '1') * 8 + (text[0] - 'a');
 }
 
-bool PanelShows(Board& board) { return board.PawnEvolveHolder && board.PawnEvolveHolder->ActiveSelf(); }
+bool PanelShows(Board& board) { return board.PawnEvolveHolder && board.PawnEvolveHolder->IsShownLocally(); }
 
 // Settled as a player sees it: nothing moves, every piece and both kings'
 // watches have started, and a promotion, if any, shows its panel.
@@ -500,8 +500,8 @@ Board& Settle(duo::Runner& runner)
     Board* board = nullptr;
     long loads = -1;
     for (int frame = 0;; ++frame) {
-        if (loads != runner.world().SceneLoads()) {
-            loads = runner.world().SceneLoads();
+        if (loads != runner.world().ScenesOpened()) {
+            loads = runner.world().ScenesOpened();
             board = ActiveBoard(runner);
         }
         if (!board)
@@ -517,30 +517,30 @@ Board& Settle(duo::Runner& runner)
 // A piece its turn gate lets a player press.
 bool Enabled(Piece& piece)
 {
-    auto* image = piece.GetComponent<duo::Image>();
-    return piece.Press && piece.Press->Interactable && image && image->RaycastTarget &&
-        piece.gameObject().ActiveInHierarchy();
+    auto* image = piece.Get<duo::Image>();
+    return piece.Press && piece.Press->Enabled && image && image->ReceivesPresses &&
+        piece.Owner().IsShown();
 }
 
 // Enabled, and the topmost press target at its centre: no panel or screen
 // lies over it.
 bool Pressable(Piece& piece)
 {
-    duo::World* world = piece.gameObject().OwnerWorld();
-    return Enabled(piece) && world && world->Raycast(duo::Runner::CentreOf(piece.gameObject())) == &piece.gameObject();
+    duo::World* world = piece.Owner().OwnerWorld();
+    return Enabled(piece) && world && world->PressTargetAt(duo::Runner::CentreOf(piece.Owner())) == &piece.Owner();
 }
 
 // Whether a panel or screen covers the board: the promotion panel, an end
 // screen, the save panel.
 bool BoardCovered(duo::Runner& runner, Board& board)
 {
-    if (board.PawnEvolveHolder && board.PawnEvolveHolder->ActiveSelf())
+    if (board.PawnEvolveHolder && board.PawnEvolveHolder->IsShownLocally())
         return true;
-    auto* manager = runner.world().FindObjectOfType<GameManager>();
+    auto* manager = runner.world().FindInScene<GameManager>();
     if (!manager)
         return false;
-    for (GameObject* cover : {manager->EndScreen.Get(), manager->StaleMateScreen.Get(), manager->SavePanel.Get()})
-        if (cover && cover->ActiveInHierarchy())
+    for (SceneObject* cover : {manager->EndScreen.Get(), manager->StaleMateScreen.Get(), manager->SavePanel.Get()})
+        if (cover && cover->IsShown())
             return true;
     return false;
 }
@@ -560,14 +560,14 @@ std::vector<int> MarkedSquares(Board& board)
 {
     std::vector<int> marked;
     for (int i = 0; i < board.SquareCount(); ++i)
-        if (GameObject* square = board.Squares[static_cast<size_t>(i)].Get(); square && square->Find("SelectedIcon"))
+        if (SceneObject* square = board.Squares[static_cast<size_t>(i)].Get(); square && square->FindChild("SelectedIcon"))
             marked.push_back(i);
     return marked;
 }
 
 // A quick tap, as a finger gives one: down and up reach the game within one
 // frame and go through the same input routing as any press.
-void Tap(duo::Runner& runner, const GameObject& object)
+void Tap(duo::Runner& runner, const SceneObject& object)
 {
     duo::Vec2 centre = duo::Runner::CentreOf(object);
     runner.world().PointerDown(centre);
@@ -579,7 +579,7 @@ void Tap(duo::Runner& runner, const GameObject& object)
 std::vector<int> PressAndRead(duo::Runner& runner, Board& board, Piece& piece)
 {
     ClearSelection(board);
-    Tap(runner, piece.gameObject());
+    Tap(runner, piece.Owner());
     return MarkedSquares(board);
 }
 
@@ -660,7 +660,7 @@ void MoveStep(duo::Runner& runner, std::string_view args)
     Settle(runner);
 }
 
-std::string TrayLetters(CapturedPieces& trays, GameObject* holder, bool white)
+std::string TrayLetters(CapturedPieces& trays, SceneObject* holder, bool white)
 {
     static const char Letters[7] = "PNBRQK";
     std::vector<std::string> letters;
@@ -668,8 +668,8 @@ std::string TrayLetters(CapturedPieces& trays, GameObject* holder, bool white)
         return "";
     const auto& pictures = white ? trays.WhitePieces : trays.BlackPieces;
     for (int i = 0; i < holder->ChildCount(); ++i) {
-        auto* image = holder->Child(i)->GetComponent<duo::Image>();
-        auto found = std::find(pictures.begin(), pictures.end(), image ? image->sprite : nullptr);
+        auto* image = holder->Child(i)->Get<duo::Image>();
+        auto found = std::find(pictures.begin(), pictures.end(), image ? image->Picture : nullptr);
         char letter = found == pictures.end() ? '?' : Letters[found - pictures.begin()];
         letters.emplace_back(1, white ? letter : static_cast<char>(std::tolower(letter)));
     }
@@ -708,22 +708,22 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
     out << "check " << check << "\n";
     std::string moves = Joined(OfferedMoves(runner));
     out << "moves" << (moves.empty() ? "" : " ") << moves << "\n";
-    if (auto* trays = runner.world().FindObjectOfType<CapturedPieces>()) {
+    if (auto* trays = runner.world().FindInScene<CapturedPieces>()) {
         std::string white = TrayLetters(*trays, trays->WPholder.Get(), true);
         std::string black = TrayLetters(*trays, trays->BPholder.Get(), false);
         out << "trays" << (white.empty() ? "" : " ") << white << " |" << (black.empty() ? "" : " ") << black << "\n";
     }
     const char* panel = "none";
     if (PanelShows(board)) {
-        GameObject* white_half = board.PawnEvolveHolder->Child(0);
-        panel = white_half && white_half->ActiveSelf() ? "White" : "Black";
+        SceneObject* white_half = board.PawnEvolveHolder->Child(0);
+        panel = white_half && white_half->IsShownLocally() ? "White" : "Black";
     }
     out << "panel " << panel << "\n";
     std::string end = "none";
-    if (auto* manager = runner.world().FindObjectOfType<GameManager>()) {
-        if (manager->EndScreen && manager->EndScreen->ActiveSelf())
-            end = manager->T_WinnerText ? manager->T_WinnerText->text : "";
-        else if (manager->StaleMateScreen && manager->StaleMateScreen->ActiveSelf())
+    if (auto* manager = runner.world().FindInScene<GameManager>()) {
+        if (manager->EndScreen && manager->EndScreen->IsShownLocally())
+            end = manager->T_WinnerText ? manager->T_WinnerText->Text : "";
+        else if (manager->StaleMateScreen && manager->StaleMateScreen->IsShownLocally())
             end = "stalemate";
     }
     out << "end " << end << "\n";

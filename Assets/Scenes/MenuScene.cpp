@@ -20,9 +20,9 @@
 #include "Platform/Button.h"
 #include "Platform/Image.h"
 #include "Platform/Outline.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 #include "Platform/World.h"
 
 namespace duochess {
@@ -30,81 +30,81 @@ namespace duochess {
 namespace {
 
 using duo::Color;
-using duo::GameObject;
+using duo::SceneObject;
 
 constexpr float PageWidth = duo::World::CanvasWidth;
 constexpr float PageHeight = duo::World::CanvasHeight;
 constexpr Color Clear {0, 0, 0, 0};
 
-GameObject& Box(GameObject& parent, std::string name, float x, float y, float width, float height)
+SceneObject& Box(SceneObject& parent, std::string name, float x, float y, float width, float height)
 {
-    GameObject& object = parent.AddChild(std::move(name));
+    SceneObject& object = parent.AddChild(std::move(name));
     object.LocalPosition = {x, y, 0};
     object.SetSize(width, height);
     return object;
 }
 
 // A picture that presses pass through, unless it is to catch them.
-duo::Image& Paint(GameObject& object, Color color, duo::SpriteRef sprite = nullptr, bool catches_presses = false)
+duo::Image& Paint(SceneObject& object, Color color, duo::PictureRef picture = nullptr, bool catches_presses = false)
 {
-    auto& image = object.AddComponent<duo::Image>();
-    image.color = color;
-    image.sprite = std::move(sprite);
-    image.RaycastTarget = catches_presses;
+    auto& image = object.Add<duo::Image>();
+    image.Color = color;
+    image.Picture = std::move(picture);
+    image.ReceivesPresses = catches_presses;
     return image;
 }
 
-duo::Image& Rounded(GameObject& object, Color color, float radius, bool catches_presses = false)
+duo::Image& Rounded(SceneObject& object, Color color, float radius, bool catches_presses = false)
 {
     return Paint(object, color, style::RoundedRect(object.Width, object.Height, radius), catches_presses);
 }
 
-duo::Text& Label(GameObject& parent, std::string name, std::string text, float x, float y, float width, float height,
+duo::Label& AddLabel(SceneObject& parent, std::string name, std::string text, float x, float y, float width, float height,
                  float size, Color color, bool bold = false, duo::TextAlign align = duo::TextAlign::Center)
 {
-    auto& label = Box(parent, std::move(name), x, y, width, height).AddComponent<duo::Text>();
-    label.text = std::move(text);
+    auto& label = Box(parent, std::move(name), x, y, width, height).Add<duo::Label>();
+    label.Text = std::move(text);
     label.FontSize = size;
-    label.color = color;
+    label.Color = color;
     label.Bold = bold;
     label.Align = align;
     return label;
 }
 
 // A rounded button that springs when pressed, with its label as child "Label".
-GameObject& PillButton(GameObject& parent, std::string name, float x, float y, float width, float height, Color fill,
+SceneObject& PillButton(SceneObject& parent, std::string name, float x, float y, float width, float height, Color fill,
                        std::string text, Color text_color, float font_size)
 {
-    GameObject& button = Box(parent, std::move(name), x, y, width, height);
+    SceneObject& button = Box(parent, std::move(name), x, y, width, height);
     Rounded(button, fill, height / 2, true);
-    button.AddComponent<duo::Button>();
-    button.AddComponent<ButtonPressAnimation>();
-    Label(button, "Label", std::move(text), 0, 0, width - 24, height, font_size, text_color, true);
+    button.Add<duo::Button>();
+    button.Add<ButtonPressAnimation>();
+    AddLabel(button, "Label", std::move(text), 0, 0, width - 24, height, font_size, text_color, true);
     return button;
 }
 
 // The piece pictures at a chosen native size (the decorative board divides
 // the native size by 3 and the slot previews by 5.5).
-std::vector<duo::SpriteRef> PiecesAtNativeSize(float size)
+std::vector<duo::PictureRef> PiecesAtNativeSize(float size)
 {
-    std::vector<duo::SpriteRef> out;
-    for (const auto& sprite : style::PieceSprites()) {
-        duo::Sprite copy = *sprite;
+    std::vector<duo::PictureRef> out;
+    for (const auto& picture : style::PiecePictures()) {
+        duo::Picture copy = *picture;
         copy.NativeWidth = size;
         copy.NativeHeight = size;
-        out.push_back(std::make_shared<const duo::Sprite>(copy));
+        out.push_back(std::make_shared<const duo::Picture>(copy));
     }
     return out;
 }
 
 // 64 squares in square-index order, a1 at the bottom left, each with an
 // empty "Image" child for a piece.
-void AddSquares(GameObject& board, float square, const BoardColors& colors)
+void AddSquares(SceneObject& board, float square, const BoardColors& colors)
 {
     for (int k = 0; k < 64; ++k) {
         int row = k / 8;
         int column = k % 8;
-        GameObject& cell = Box(board, "Square" + std::to_string(k), (column - 3.5f) * square, (row - 3.5f) * square,
+        SceneObject& cell = Box(board, "Square" + std::to_string(k), (column - 3.5f) * square, (row - 3.5f) * square,
                                square, square);
         Paint(cell, (row + column) % 2 == 0 ? colors.Sq2 : colors.Sq1);
         Paint(Box(cell, "Image", 0, 0, square, square), Clear);
@@ -113,22 +113,22 @@ void AddSquares(GameObject& board, float square, const BoardColors& colors)
 
 int StoredTheme()
 {
-    int theme = duo::Prefs::GetInt(MenuUI::SelectedColorKey, 0);
+    int theme = duo::Preferences::ReadInt(MenuUI::SelectedColorKey, 0);
     return theme >= 0 && static_cast<size_t>(theme) < Themes().size() ? theme : 0;
 }
 
 // Page 1: the title, the decorative board, and the play and settings buttons.
-void BuildHomePage(GameObject& page, MenuUI& menu)
+void BuildHomePage(SceneObject& page, MenuUI& menu)
 {
-    Label(page, "Title", "Duo Chess", 0, 790, 1000, 170, 136, style::TextPrimary, true);
+    AddLabel(page, "Title", "Duo Chess", 0, 790, 1000, 170, 136, style::TextPrimary, true);
     Rounded(Box(page, "TitleRule", 0, 694, 120, 10), style::Accent, 5);
-    Label(page, "Tagline", "Chess for two, face to face", 0, 628, 1000, 70, 44, style::TextMuted);
+    AddLabel(page, "Tagline", "Chess for two, face to face", 0, 628, 1000, 70, 44, style::TextMuted);
 
     Rounded(Box(page, "BoardShadow", 0, 104, 884, 884), {0, 0, 0, 0.35f}, 40);
     Rounded(Box(page, "BoardFrame", 0, 116, 872, 872), style::SurfaceRaised, 36);
-    GameObject& board = Box(page, "DecorativeBoard", 0, 116, 800, 800);
+    SceneObject& board = Box(page, "DecorativeBoard", 0, 116, 800, 800);
     AddSquares(board, 100, Themes()[static_cast<size_t>(StoredTheme())].Colors);
-    auto& fun = board.AddComponent<FUN>();
+    auto& fun = board.Add<FUN>();
     auto pieces = PiecesAtNativeSize(252);
     // More pawns than anything else, as on a real board.
     for (int color = 0; color < 2; ++color) {
@@ -141,100 +141,100 @@ void BuildHomePage(GameObject& page, MenuUI& menu)
     fun.KingB = pieces[11];
     menu.DecorativeBoard = &board;
 
-    GameObject& play = PillButton(page, "PlayButton", 0, -452, 760, 176, style::Accent, "Play", style::AccentText, 76);
-    play.GetComponent<duo::Button>()->Bind(&menu, &MenuUI::Play);
-    GameObject& settings
+    SceneObject& play = PillButton(page, "PlayButton", 0, -452, 760, 176, style::Accent, "Play", style::AccentText, 76);
+    play.Get<duo::Button>()->Bind(&menu, &MenuUI::Play);
+    SceneObject& settings
         = PillButton(page, "SettingsButton", 0, -640, 760, 128, style::SurfaceRaised, "Settings", style::TextPrimary, 52);
-    settings.GetComponent<duo::Button>()->Bind(&menu, &MenuUI::OpenSettings);
+    settings.Get<duo::Button>()->Bind(&menu, &MenuUI::OpenSettings);
 }
 
 // One slot entry: the miniature board, its number and name, play, and the
 // delete button of the edit mode on its corner.
-void BuildSlot(GameObject& holder, int index, float x, float y)
+void BuildSlot(SceneObject& holder, int index, float x, float y)
 {
     constexpr float Width = 500;
     constexpr float Height = 244;
-    GameObject& entry = Box(holder, "Slot" + std::to_string(index), x, y, Width, Height);
+    SceneObject& entry = Box(holder, "Slot" + std::to_string(index), x, y, Width, Height);
     Rounded(entry, style::Surface, 32);
-    auto& slot = entry.AddComponent<SavedBoard>();
-    slot.S_Pieces = style::PieceSprites();
+    auto& slot = entry.Add<SavedBoard>();
+    slot.S_Pieces = style::PiecePictures();
     slot.ColorThemes = ThemeColors();
     slot.NameMaxChars = 13;
 
     Rounded(Box(entry, "BoardFrame", -132, 0, 212, 212), {0, 0, 0, 0.35f}, 12);
-    GameObject& board = Box(entry, "Board", -132, 0, 200, 200);
+    SceneObject& board = Box(entry, "Board", -132, 0, 200, 200);
     AddSquares(board, 25, Themes()[0].Colors);
 
     // An empty slot shows its board faintly.
-    GameObject& empty = Box(entry, "EmptyVeil", -132, 0, 200, 200);
+    SceneObject& empty = Box(entry, "EmptyVeil", -132, 0, 200, 200);
     Paint(empty, {style::Surface.r, style::Surface.g, style::Surface.b, 0.8f});
     slot.G_Empty = &empty;
 
-    GameObject& damaged = Box(entry, "Damaged", -132, 0, 200, 200);
+    SceneObject& damaged = Box(entry, "Damaged", -132, 0, 200, 200);
     Paint(damaged, {0.05f, 0.05f, 0.07f, 0.78f});
     Paint(Box(damaged, "Badge", 0, 0, 84, 84), style::Danger, style::Circle(84));
-    Label(damaged, "Mark", "!", 0, 0, 84, 84, 56, style::TextPrimary, true);
+    AddLabel(damaged, "Mark", "!", 0, 0, 84, 84, 56, style::TextPrimary, true);
     slot.G_Damaged = &damaged;
 
     constexpr float TextX = 118;
     constexpr float TextWidth = 236;
-    Label(entry, "Caption", "SLOT " + std::to_string(index + 1), TextX, 90, TextWidth, 34, 24, style::TextMuted, true,
+    AddLabel(entry, "Caption", "SLOT " + std::to_string(index + 1), TextX, 90, TextWidth, 34, 24, style::TextMuted, true,
           duo::TextAlign::Left);
     // Up to two lines: thirteen characters and the ellipsis fit in two at
     // this size, even when every one is a W.
-    Label(entry, "Name", "Empty", TextX, 38, TextWidth, 76, 30, style::TextPrimary, true, duo::TextAlign::Left);
+    AddLabel(entry, "Name", "Empty", TextX, 38, TextWidth, 76, 30, style::TextPrimary, true, duo::TextAlign::Left);
 
-    GameObject& play = Box(entry, "Play", TextX, -66, TextWidth, 80);
+    SceneObject& play = Box(entry, "Play", TextX, -66, TextWidth, 80);
     Rounded(play, style::SurfaceRaised, 40, true);
-    play.AddComponent<duo::Button>();
-    play.AddComponent<ButtonPressAnimation>();
-    Label(play, "Idle", "Play", 0, 0, TextWidth, 80, 36, {1, 1, 1, 0.28f}, true);
-    GameObject& ready = Box(play, "Ready", 0, 0, TextWidth, 80);
+    play.Add<duo::Button>();
+    play.Add<ButtonPressAnimation>();
+    AddLabel(play, "Idle", "Play", 0, 0, TextWidth, 80, 36, {1, 1, 1, 0.28f}, true);
+    SceneObject& ready = Box(play, "Ready", 0, 0, TextWidth, 80);
     Rounded(ready, style::Accent, 40);
-    Label(ready, "Label", "\u25B6  Play", 0, 0, TextWidth, 80, 36, style::AccentText, true);
-    ready.SetActive(false);
+    AddLabel(ready, "Label", "\u25B6  Play", 0, 0, TextWidth, 80, 36, style::AccentText, true);
+    ready.SetShown(false);
     slot.G_PlayReady = &ready;
 
-    GameObject& remove = Box(entry, "Delete", Width / 2 - 16, Height / 2 - 16, 76, 76);
+    SceneObject& remove = Box(entry, "Delete", Width / 2 - 16, Height / 2 - 16, 76, 76);
     Paint(remove, style::Danger, style::Circle(76), true);
-    remove.AddComponent<duo::Button>();
-    remove.AddComponent<ButtonPressAnimation>();
-    Label(remove, "Label", "\u2715", 0, 2, 76, 76, 38, style::TextPrimary, true);
+    remove.Add<duo::Button>();
+    remove.Add<ButtonPressAnimation>();
+    AddLabel(remove, "Label", "\u2715", 0, 2, 76, 76, 38, style::TextPrimary, true);
 }
 
 // Page 2: the ten slots in two columns of five and the edit button.
-void BuildSavesPage(GameObject& page, MenuUI& menu)
+void BuildSavesPage(SceneObject& page, MenuUI& menu)
 {
-    Label(page, "Heading", "Saved games", 0, 808, 1000, 120, 84, style::TextPrimary, true);
-    GameObject& holder = Box(page, "SavedBoards", 0, 80, 1040, 1300);
-    holder.AddComponent<SavedBoardsManager>();
+    AddLabel(page, "Heading", "Saved games", 0, 808, 1000, 120, 84, style::TextPrimary, true);
+    SceneObject& holder = Box(page, "SavedBoards", 0, 80, 1040, 1300);
+    holder.Add<SavedBoardsManager>();
     for (int index = 0; index < SavedBoard::SlotCount; ++index)
         BuildSlot(holder, index, index % 2 == 0 ? -262.0f : 262.0f, 520 - 260.0f * static_cast<float>(index / 2));
     menu.SavedBoardsHolder = &holder;
 
-    GameObject& edit
+    SceneObject& edit
         = PillButton(page, "EditSavesButton", 0, -664, 480, 112, style::SurfaceRaised, "Edit Saves", style::TextPrimary, 46);
-    edit.GetComponent<duo::Button>()->Bind(&menu, &MenuUI::OpenCloseEditSaves);
-    menu.SavesEditButtonText = edit.Find("Label")->GetComponent<duo::Text>();
+    edit.Get<duo::Button>()->Bind(&menu, &MenuUI::OpenCloseEditSaves);
+    menu.SavesEditButtonText = edit.FindChild("Label")->Get<duo::Label>();
 }
 
 // The tabs under the pages: they say which page is up and lead to either.
-void BuildPageTabs(GameObject& canvas, MenuUI& menu)
+void BuildPageTabs(SceneObject& canvas, MenuUI& menu)
 {
-    GameObject& tabs = Box(canvas, "PageTabs", 0, -852, 580, 116);
+    SceneObject& tabs = Box(canvas, "PageTabs", 0, -852, 580, 116);
     Rounded(tabs, style::Surface, 58);
-    GameObject& indicator = Box(tabs, "PageIndicator", -141, 0, 282, 96);
+    SceneObject& indicator = Box(tabs, "PageIndicator", -141, 0, 282, 96);
     Rounded(indicator, style::Accent, 48);
     menu.PageIndicator = &indicator;
     const char* names[2] = {"Page1Button", "Page2Button"};
     const char* texts[2] = {"Home", "Saved games"};
     void (MenuUI::*actions[2])() = {&MenuUI::SwipeP1, &MenuUI::SwipeP2};
     for (int k = 0; k < 2; ++k) {
-        GameObject& button = Box(tabs, names[k], k == 0 ? -141.0f : 141.0f, 0, 282, 96);
+        SceneObject& button = Box(tabs, names[k], k == 0 ? -141.0f : 141.0f, 0, 282, 96);
         Paint(button, Clear, nullptr, true);
-        button.AddComponent<duo::Button>().Bind(&menu, actions[k]);
-        button.AddComponent<ButtonPressAnimation>();
-        auto& label = Label(button, "Label", texts[k], 0, 0, 270, 96, 32, style::TextMuted, true);
+        button.Add<duo::Button>().Bind(&menu, actions[k]);
+        button.Add<ButtonPressAnimation>();
+        auto& label = AddLabel(button, "Label", texts[k], 0, 0, 270, 96, 32, style::TextMuted, true);
         menu.PageButtons.push_back(&button);
         menu.PageLabels.push_back(&label);
     }
@@ -243,48 +243,48 @@ void BuildPageTabs(GameObject& canvas, MenuUI& menu)
 }
 
 // One theme choice: a swatch of its two square colours and its name.
-void BuildThemeChoice(GameObject& list, int index, const Theme& theme, float x, float y)
+void BuildThemeChoice(SceneObject& list, int index, const Theme& theme, float x, float y)
 {
     constexpr float Width = 404;
     constexpr float Height = 168;
-    GameObject& choice = Box(list, "Theme" + std::to_string(index), x, y, Width, Height);
+    SceneObject& choice = Box(list, "Theme" + std::to_string(index), x, y, Width, Height);
     Rounded(choice, style::SurfaceRaised, 28, true);
-    choice.AddComponent<duo::Outline>();
-    choice.AddComponent<duo::Button>();
-    choice.AddComponent<ButtonPressAnimation>();
-    choice.AddComponent<Settings>();
+    choice.Add<duo::Outline>();
+    choice.Add<duo::Button>();
+    choice.Add<ButtonPressAnimation>();
+    choice.Add<Settings>();
 
     constexpr float Cell = 52;
-    GameObject& swatch = Box(choice, "Swatch", -Width / 2 + 28 + Cell, 0, 2 * Cell, 2 * Cell);
+    SceneObject& swatch = Box(choice, "Swatch", -Width / 2 + 28 + Cell, 0, 2 * Cell, 2 * Cell);
     for (int k = 0; k < 4; ++k) {
         int row = k / 2;
         int column = k % 2;
         Paint(Box(swatch, "Square" + std::to_string(k), (column - 0.5f) * Cell, (row - 0.5f) * Cell, Cell, Cell),
               (row + column) % 2 == 0 ? theme.Colors.Sq2 : theme.Colors.Sq1);
     }
-    Label(choice, "Label", theme.Name, 62, 0, 230, 80, 42, style::TextPrimary, true, duo::TextAlign::Left);
+    AddLabel(choice, "Label", theme.Name, 62, 0, 230, 80, 42, style::TextPrimary, true, duo::TextAlign::Left);
 }
 
 // The settings panel, above the screen until it is opened.
-void BuildSettings(GameObject& canvas, MenuUI& menu)
+void BuildSettings(SceneObject& canvas, MenuUI& menu)
 {
-    GameObject& background = Box(canvas, "SettingsBkgr", 0, 0, PageWidth, PageHeight);
-    GameObject& dim = Box(background, "Dim", 0, 0, PageWidth, PageHeight);
+    SceneObject& background = Box(canvas, "SettingsBkgr", 0, 0, PageWidth, PageHeight);
+    SceneObject& dim = Box(background, "Dim", 0, 0, PageWidth, PageHeight);
     menu.SettingsDim = &Paint(dim, style::Dim, nullptr, true);
     menu.DimAlpha = style::Dim.a;
-    dim.AddComponent<duo::Button>().Bind(&menu, &MenuUI::CloseSettings);
+    dim.Add<duo::Button>().Bind(&menu, &MenuUI::CloseSettings);
 
-    GameObject& panel = Box(background, "SettingsImage", 0, 0, 968, 1260);
+    SceneObject& panel = Box(background, "SettingsImage", 0, 0, 968, 1260);
     panel.LocalPosition = MenuUI::SettingsClosedPosition;
     Rounded(Box(panel, "Shadow", 0, -14, 968, 1260), {0, 0, 0, 0.45f}, 52);
     // The card catches presses, so that only a press beside it closes the panel.
     Rounded(Box(panel, "Card", 0, 0, 968, 1260), style::Surface, 52, true);
-    Label(panel, "Title", "Settings", 0, 548, 880, 110, 76, style::TextPrimary, true);
-    Label(panel, "Caption", "Board colours", 0, 468, 880, 60, 38, style::TextMuted);
+    AddLabel(panel, "Title", "Settings", 0, 548, 880, 110, 76, style::TextPrimary, true);
+    AddLabel(panel, "Caption", "Board colours", 0, 468, 880, 60, 38, style::TextMuted);
 
     // Child 0 of the list holds no choice; the marker comes last so that it
     // is drawn over the choices.
-    GameObject& list = Box(panel, "Themes", 0, -20, 880, 860);
+    SceneObject& list = Box(panel, "Themes", 0, -20, 880, 860);
     list.AddChild("NoChoice");
     const auto& themes = Themes();
     for (size_t k = 0; k < themes.size(); ++k) {
@@ -293,13 +293,13 @@ void BuildSettings(GameObject& canvas, MenuUI& menu)
         float y = 312 - 208.0f * static_cast<float>(index / 2);
         BuildThemeChoice(list, index, themes[k], x, y);
     }
-    GameObject& marker = Box(list, "Selected", -216, 312, 404, 168);
+    SceneObject& marker = Box(list, "Selected", -216, 312, 404, 168);
     Paint(Box(marker, "Badge", 404 / 2 - 34, 168 / 2 - 30, 60, 60), style::Accent, style::Circle(60));
-    Label(marker, "Check", "\u2713", 404 / 2 - 34, 168 / 2 - 28, 60, 60, 38, style::AccentText, true);
+    AddLabel(marker, "Check", "\u2713", 404 / 2 - 34, 168 / 2 - 28, 60, 60, 38, style::AccentText, true);
 
-    GameObject& close = PillButton(panel, "SettingsCloseButton", 0, -540, 480, 112, style::Accent, "Done",
+    SceneObject& close = PillButton(panel, "SettingsCloseButton", 0, -540, 480, 112, style::Accent, "Done",
                                    style::AccentText, 50);
-    close.GetComponent<duo::Button>()->Bind(&menu, &MenuUI::CloseSettings);
+    close.Get<duo::Button>()->Bind(&menu, &MenuUI::CloseSettings);
 
     menu.SettingsBkgr = &background;
     menu.SettingsImage = &panel;
@@ -307,22 +307,22 @@ void BuildSettings(GameObject& canvas, MenuUI& menu)
 
 void BuildMenu(duo::World& world)
 {
-    GameObject& canvas = world.CreateRoot("Canvas");
+    SceneObject& canvas = world.CreateRoot("Canvas");
     canvas.SetSize(PageWidth, PageHeight);
     Paint(canvas, style::Background, nullptr, true);
 
-    auto& menu = canvas.AddComponent<MenuUI>();
+    auto& menu = canvas.Add<MenuUI>();
     menu.ColorThemes = ThemeColors();
 
-    GameObject& holder = Box(canvas, "PageHolder", 0, 0, PageWidth, PageHeight);
-    holder.AddComponent<PageSwipe>();
+    SceneObject& holder = Box(canvas, "PageHolder", 0, 0, PageWidth, PageHeight);
+    holder.Add<PageSwipe>();
     menu.PageHolder = &holder;
     // Each page catches presses over its whole area, so a drag anywhere on
     // it moves the pages.
-    GameObject& home = Box(holder, "Page1", 0, 0, PageWidth, PageHeight);
+    SceneObject& home = Box(holder, "Page1", 0, 0, PageWidth, PageHeight);
     Paint(home, Clear, nullptr, true);
     BuildHomePage(home, menu);
-    GameObject& saves = Box(holder, "Page2", PageWidth, 0, PageWidth, PageHeight);
+    SceneObject& saves = Box(holder, "Page2", PageWidth, 0, PageWidth, PageHeight);
     Paint(saves, Clear, nullptr, true);
     BuildSavesPage(saves, menu);
 
@@ -337,11 +337,11 @@ void RegisterMenuScene(duo::World& world) { world.RegisterScene("Menu", BuildMen
 void AddMenuRunnerSteps(duo::Runner& runner)
 {
     runner.AddDump([](duo::Runner& r, std::ostream& out) {
-        if (auto* swipe = r.world().FindObjectOfType<PageSwipe>())
+        if (auto* swipe = r.world().FindInScene<PageSwipe>())
             out << "page " << swipe->currentPage << "\n";
-        out << "theme " << duo::Prefs::GetInt(MenuUI::SelectedColorKey, 0) << "\n";
+        out << "theme " << duo::Preferences::ReadInt(MenuUI::SelectedColorKey, 0) << "\n";
         for (int i = 0; i < SavedBoard::SlotCount; ++i) {
-            std::string raw = duo::Prefs::GetString(SavedBoard::SlotKey(i), "");
+            std::string raw = duo::Preferences::ReadText(SavedBoard::SlotKey(i), "");
             if (raw.empty())
                 continue;
             std::string error;

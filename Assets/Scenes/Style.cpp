@@ -5,18 +5,18 @@
 
 namespace duochess::style {
 
-const std::vector<duo::SpriteRef>& PieceSprites()
+const std::vector<duo::PictureRef>& PiecePictures()
 {
-    static const std::vector<duo::SpriteRef> sprites = [] {
+    static const std::vector<duo::PictureRef> pictures = [] {
         // Outline glyphs U+2659 (pawn) to U+2654 (king); filled ones 6 higher.
         const char32_t outline[6] = {U'\u2659', U'\u2658', U'\u2657', U'\u2656', U'\u2655', U'\u2654'};
         const char* names[6] = {"Pawn", "Knight", "Bishop", "Rook", "Queen", "King"};
-        std::vector<duo::SpriteRef> out;
+        std::vector<duo::PictureRef> out;
         for (int color = 0; color < 2; ++color) {
             for (int kind = 0; kind < 6; ++kind) {
-                duo::Sprite s;
+                duo::Picture s;
                 s.Name = std::string(color == 0 ? "White" : "Black") + names[kind];
-                s.Shape = duo::SpriteShape::Glyph;
+                s.Shape = duo::PictureShape::Glyph;
                 s.NativeWidth = 118;
                 s.NativeHeight = 118;
                 s.Outline = outline[kind];
@@ -28,44 +28,44 @@ const std::vector<duo::SpriteRef>& PieceSprites()
                     s.BodyColor = {0.13f, 0.13f, 0.15f, 1};
                     s.EdgeColor = {0.82f, 0.82f, 0.80f, 1};
                 }
-                out.push_back(std::make_shared<const duo::Sprite>(s));
+                out.push_back(std::make_shared<const duo::Picture>(s));
             }
         }
         return out;
     }();
-    return sprites;
+    return pictures;
 }
 
-duo::SpriteRef RoundedRect(float width, float height, float radius)
+duo::PictureRef RoundedRect(float width, float height, float radius)
 {
-    duo::Sprite s;
+    duo::Picture s;
     s.Name = "RoundedRect";
-    s.Shape = duo::SpriteShape::RoundedRect;
+    s.Shape = duo::PictureShape::RoundedRect;
     s.NativeWidth = width;
     s.NativeHeight = height;
     s.Radius = radius;
-    return std::make_shared<const duo::Sprite>(s);
+    return std::make_shared<const duo::Picture>(s);
 }
 
-duo::SpriteRef Circle(float diameter)
+duo::PictureRef Circle(float diameter)
 {
-    duo::Sprite s;
+    duo::Picture s;
     s.Name = "Circle";
-    s.Shape = duo::SpriteShape::Circle;
+    s.Shape = duo::PictureShape::Circle;
     s.NativeWidth = diameter;
     s.NativeHeight = diameter;
-    return std::make_shared<const duo::Sprite>(s);
+    return std::make_shared<const duo::Picture>(s);
 }
 
-duo::SpriteRef Ring(float diameter, float line_width)
+duo::PictureRef Ring(float diameter, float line_width)
 {
-    duo::Sprite s;
+    duo::Picture s;
     s.Name = "Ring";
-    s.Shape = duo::SpriteShape::Ring;
+    s.Shape = duo::PictureShape::Ring;
     s.NativeWidth = diameter;
     s.NativeHeight = diameter;
     s.Radius = line_width;
-    return std::make_shared<const duo::Sprite>(s);
+    return std::make_shared<const duo::Picture>(s);
 }
 
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/Math.h"
-#include "Platform/Sprite.h"
+#include "Platform/Picture.h"
 
 namespace duochess::style {
 
@@ -22,10 +22,10 @@ inline constexpr duo::Color Dim {0, 0, 0, 0.6f};
 // The twelve piece pictures in template order: white pawn, knight, bishop,
 // rook, queen, king, then the black ones. Each is a chess glyph drawn as a
 // filled body under its outline, so both colours read on every theme.
-const std::vector<duo::SpriteRef>& PieceSprites();
+const std::vector<duo::PictureRef>& PiecePictures();
 // Rounded rectangles and circles, drawn sharp at any size.
-duo::SpriteRef RoundedRect(float width, float height, float radius);
-duo::SpriteRef Circle(float diameter);
-duo::SpriteRef Ring(float diameter, float line_width);
+duo::PictureRef RoundedRect(float width, float height, float radius);
+duo::PictureRef Circle(float diameter);
+duo::PictureRef Ring(float diameter, float line_width);
 
 }

@@ -11,39 +11,39 @@
 #include "Assets/Scripts/Square.h"
 #include "Platform/Image.h"
 #include "Platform/Log.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/World.h"
 
 namespace duochess {
 
-void Board::Awake()
+void Board::OnCreate()
 {
-    MoveList = duo::FindObjectOfType<Move>();
-    SelectedColorTheme = duo::Prefs::GetInt(SelectedColorKey, 0);
+    MoveList = duo::FindInScene<Move>();
+    SelectedColorTheme = duo::Preferences::ReadInt(SelectedColorKey, 0);
     if (SelectedColorTheme < 0 || SelectedColorTheme >= static_cast<int>(ColorThemes.size())) {
         if (!ColorThemes.empty())
             duo::Log::Warning("The stored colour theme " + std::to_string(SelectedColorTheme) +
                               " does not exist; the board uses the first theme.");
         SelectedColorTheme = 0;
     }
-    PawnEvolveHolder = duo::FindObject("PawnEvolveTransform");
-    StartCoroutine(WaitAndClosePawnEvolve());
+    PawnEvolveHolder = duo::FindByName("PawnEvolveTransform");
+    StartRoutine(WaitAndClosePawnEvolve());
 
-    duo::GameObject& self = gameObject();
+    duo::SceneObject& self = Owner();
     Squares.clear();
     m_squares.clear();
     for (int i = 0; i < self.ChildCount(); ++i) {
-        duo::GameObject* child = self.Child(i);
+        duo::SceneObject* child = self.Child(i);
         child->Name = "Square" + std::to_string(i);
         Squares.emplace_back(child);
-        m_squares.emplace_back(child->GetComponent<Square>());
-        if (auto* image = child->GetComponent<duo::Image>(); image && !ColorThemes.empty()) {
+        m_squares.emplace_back(child->Get<Square>());
+        if (auto* image = child->Get<duo::Image>(); image && !ColorThemes.empty()) {
             const BoardColors& theme = ColorThemes[static_cast<size_t>(SelectedColorTheme)];
-            image->color = (i / 8 + i % 8) % 2 == 0 ? theme.Sq2 : theme.Sq1;
+            image->Color = (i / 8 + i % 8) % 2 == 0 ? theme.Sq2 : theme.Sq1;
         }
     }
 
-    if (!duo::Prefs::GetString(LoadedLevelKey, "").empty())
+    if (!duo::Preferences::ReadText(LoadedLevelKey, "").empty())
         SetBoardIfLoaded();
     else
         IsAddingSavedPieces = false;
@@ -51,8 +51,8 @@ void Board::Awake()
 
 duo::Routine Board::WaitAndClosePawnEvolve()
 {
-    co_await duo::WaitUntil([this] { return PawnEvolveHolder.Get() != nullptr; });
-    PawnEvolveHolder->SetActive(false);
+    co_await duo::WaitFor([this] { return PawnEvolveHolder.Get() != nullptr; });
+    PawnEvolveHolder->SetShown(false);
 }
 
 std::string Board::SaveBoard() const
@@ -140,7 +140,7 @@ std::optional<std::string> Board::CheckRecord(const std::string& record, int& tu
 
 void Board::SetBoardIfLoaded()
 {
-    std::string record = duo::Prefs::GetString(LoadedLevelKey, "");
+    std::string record = duo::Preferences::ReadText(LoadedLevelKey, "");
     int turn = 0;
     std::vector<int> cells;
     if (auto problem = CheckRecord(record, turn, cells)) {
@@ -156,9 +156,9 @@ void Board::SetBoardIfLoaded()
 void Board::PrepareNewBoard(const std::vector<int>& NBoard)
 {
     for (int i = 0; i < SquareCount(); ++i)
-        if (duo::GameObject* square = Squares[static_cast<size_t>(i)].Get())
-            if (auto* old = square->GetComponentInChildren<Piece>())
-                duo::Destroy(old->OwnerObject());
+        if (duo::SceneObject* square = Squares[static_cast<size_t>(i)].Get())
+            if (auto* old = square->FindInSubtree<Piece>())
+                duo::Destroy(&old->Owner());
 
     int count = std::min(static_cast<int>(NBoard.size()), SquareCount());
     for (int i = 0; i < count; ++i) {
@@ -172,23 +172,23 @@ void Board::PrepareNewBoard(const std::vector<int>& NBoard)
             duo::Log::Error("The board has no piece template for code " + std::to_string(v) + ".");
             continue;
         }
-        duo::GameObject& clone = duo::Instantiate(source->gameObject(), &square->gameObject());
-        square->piece = clone.GetComponent<Piece>();
+        duo::SceneObject& clone = duo::CloneTemplate(source->Owner(), &square->Owner());
+        square->piece = clone.Get<Piece>();
         clone.LocalPosition = {0, 0, 0};
     }
     IsAddingSavedPieces = false;
 }
 
-duo::GameObject* Board::Canvas()
+duo::SceneObject* Board::Canvas()
 {
     if (!m_canvas)
-        m_canvas = duo::FindObject("Canvas");
+        m_canvas = duo::FindByName("Canvas");
     return m_canvas.Get();
 }
 
 bool Board::IsPromotionPending() const
 {
-    if (PawnEvolveHolder && PawnEvolveHolder->ActiveSelf())
+    if (PawnEvolveHolder && PawnEvolveHolder->IsShownLocally())
         return true;
     for (int i = 0; i < SquareCount(); ++i)
         if (Piece* p = PieceAt(i); p && p->Type == PieceType::Pawn && !p->IsMoving)
@@ -210,7 +210,7 @@ bool Board::IsSettled() const
 bool Board::IsGameOver()
 {
     if (!m_manager)
-        m_manager = duo::FindObjectOfType<GameManager>();
+        m_manager = duo::FindInScene<GameManager>();
     return m_manager && m_manager->IsGameOver();
 }
 

@@ -10,7 +10,7 @@
 #include "Assets/Scripts/BoardColors.h"
 #include "Assets/Scripts/Square.h"
 #include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/Ref.h"
 #include "Platform/Routine.h"
 
@@ -30,19 +30,19 @@ class Board : public duo::Component {
 public:
     DUO_COMPONENT(Board)
 
-    duo::Ref<duo::GameObject> SelectedIcon;
-    std::vector<duo::Ref<duo::GameObject>> Squares;
+    duo::Ref<duo::SceneObject> SelectedIcon;
+    std::vector<duo::Ref<duo::SceneObject>> Squares;
     std::vector<duo::Ref<Piece>> PieceTemplates;
     std::vector<BoardColors> ColorThemes;
     int SelectedColorTheme = 0;
     int Turn = 0;
-    duo::Ref<duo::GameObject> PawnEvolveHolder;
-    duo::Ref<duo::GameObject> LastMove1;
-    duo::Ref<duo::GameObject> LastMove2;
+    duo::Ref<duo::SceneObject> PawnEvolveHolder;
+    duo::Ref<duo::SceneObject> LastMove1;
+    duo::Ref<duo::SceneObject> LastMove2;
     duo::Ref<duochess::Move> MoveList;
     bool IsAddingSavedPieces = true;
 
-    void Awake() override;
+    void OnCreate() override;
 
     // The position text: 64 cells of piece codes, "%", the turn counter.
     std::string SaveBoard() const;
@@ -70,7 +70,7 @@ public:
     }
     int SquareCount() const { return static_cast<int>(Squares.size()); }
     // The top-level interface object, under which pieces and markers are parked.
-    duo::GameObject* Canvas();
+    duo::SceneObject* Canvas();
 
     // True when nothing is moving, every piece on the board is bound and set
     // up, and no pawn waits on its last row for the promotion choice.
@@ -87,7 +87,7 @@ private:
     std::optional<std::string> CheckRecord(const std::string& record, int& turn, std::vector<int>& cells) const;
 
     std::vector<duo::Ref<Square>> m_squares;
-    duo::Ref<duo::GameObject> m_canvas;
+    duo::Ref<duo::SceneObject> m_canvas;
     duo::Ref<GameManager> m_manager;
 };
 

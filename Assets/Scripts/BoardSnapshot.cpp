@@ -70,9 +70,9 @@ template<size_t N> bool AnyRayReaches(const std::vector<int>& board, int pos, co
 
 }
 
-void BoardSnapshot::Awake()
+void BoardSnapshot::OnCreate()
 {
-    Board = GetComponent<duochess::Board>();
+    Board = Get<duochess::Board>();
     Instance = this;
 }
 

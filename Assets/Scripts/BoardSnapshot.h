@@ -17,7 +17,7 @@ public:
 
     static duo::Ref<BoardSnapshot> Instance;
 
-    void Awake() override;
+    void OnCreate() override;
 
     // The current position with `NewVal` written on `IndexOfNewVal`; -50
     // means no change.

@@ -9,13 +9,13 @@ void ButtonPressAnimation::OnPointerDown(const duo::PointerEvent&)
     if (Cooldown)
         return;
     Cooldown = true;
-    duo::TweenLocalScale(gameObject(), {0.75f, 0.75f, 0.75f}, time, duo::Ease::OutQuint);
+    duo::TweenLocalScale(Owner(), {0.75f, 0.75f, 0.75f}, time, duo::Ease::OutQuint);
 }
 
 void ButtonPressAnimation::OnPointerUp(const duo::PointerEvent&)
 {
-    duo::TweenLocalScale(gameObject(), {1, 1, 1}, time, duo::Ease::OutQuint);
-    Invoke("ResetCooldown", time, [this] { ResetCooldown(); });
+    duo::TweenLocalScale(Owner(), {1, 1, 1}, time, duo::Ease::OutQuint);
+    CallAfter(time, [this] { ResetCooldown(); }, "ResetCooldown");
 }
 
 }

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/Image.h"
 #include "Platform/Ref.h"
-#include "Platform/Sprite.h"
+#include "Platform/Picture.h"
 
 namespace duochess {
 
@@ -17,10 +17,10 @@ public:
     DUO_COMPONENT(CapturedPieces)
 
     duo::Ref<duo::Image> Temp;
-    std::vector<duo::SpriteRef> WhitePieces;
-    std::vector<duo::SpriteRef> BlackPieces;
-    duo::Ref<duo::GameObject> WPholder;
-    duo::Ref<duo::GameObject> BPholder;
+    std::vector<duo::PictureRef> WhitePieces;
+    std::vector<duo::PictureRef> BlackPieces;
+    duo::Ref<duo::SceneObject> WPholder;
+    duo::Ref<duo::SceneObject> BPholder;
 
     // `Type` is the captured piece's type, `Color` the capturing side's.
     void AddPieceToHolder(int Type, int Color);
@@ -28,7 +28,7 @@ public:
     void RemovePieceFromHolder(int Color);
 
 private:
-    static void Arrange(duo::GameObject& holder);
+    static void Arrange(duo::SceneObject& holder);
 };
 
 }

@@ -1,20 +1,20 @@
 #include "Assets/Scripts/DestinationMarker.h"
 
 #include "Assets/Scripts/Square.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/Image.h"
 
 namespace duochess {
 
-void DestinationMarker::Awake()
+void DestinationMarker::OnCreate()
 {
-    duo::GameObject* parent = gameObject().Parent();
-    Square* square = parent ? parent->GetComponent<Square>() : nullptr;
+    duo::SceneObject* parent = Owner().Parent();
+    Square* square = parent ? parent->Get<Square>() : nullptr;
     m_takes = square && square->piece;
     float size = m_takes ? RingSize : DotSize;
-    gameObject().SetSize(size, size);
-    if (auto* image = GetComponent<duo::Image>())
-        image->sprite = m_takes ? RingPicture : DotPicture;
+    Owner().SetSize(size, size);
+    if (auto* image = Get<duo::Image>())
+        image->Picture = m_takes ? RingPicture : DotPicture;
 }
 
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Platform/Component.h"
-#include "Platform/Sprite.h"
+#include "Platform/Picture.h"
 
 namespace duochess {
 
@@ -13,15 +13,15 @@ public:
     DUO_COMPONENT(DestinationMarker)
 
     // The two looks, set in the scene: a picture and the size it is drawn at.
-    duo::SpriteRef DotPicture;
+    duo::PictureRef DotPicture;
     float DotSize = 0;
-    duo::SpriteRef RingPicture;
+    duo::PictureRef RingPicture;
     float RingSize = 0;
 
     // Whether the marked square holds a piece to take, as seen when placed.
     bool Takes() const { return m_takes; }
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     bool m_takes = false;

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/Image.h"
 #include "Platform/Random.h"
 
 namespace duochess {
 
-int FUN::Draw(int min, int max) { return RandomRange ? RandomRange(min, max) : duo::Random::Range(min, max); }
+int FUN::Draw(int min, int max) { return RandomRange ? RandomRange(min, max) : duo::RandomBetween(min, max); }
 
 bool FUN::PercentageChance(int X) { return Draw(0, 101) <= X; }
 
-void FUN::Awake()
+void FUN::OnCreate()
 {
-    Board = &gameObject();
+    Board = &Owner();
     SetKings();
     for (int k = 0; k < Board->ChildCount(); ++k) {
         if (std::find(TakenPositions.begin(), TakenPositions.end(), k) != TakenPositions.end())
@@ -39,18 +39,18 @@ void FUN::SetKings()
     Place(black, KingB);
 }
 
-void FUN::Place(int square, const duo::SpriteRef& picture)
+void FUN::Place(int square, const duo::PictureRef& picture)
 {
-    duo::GameObject* cell = Board ? Board->Child(square) : nullptr;
-    duo::GameObject* holder = cell ? cell->Find("Image") : nullptr;
-    auto* image = holder ? holder->GetComponent<duo::Image>() : nullptr;
+    duo::SceneObject* cell = Board ? Board->Child(square) : nullptr;
+    duo::SceneObject* holder = cell ? cell->FindChild("Image") : nullptr;
+    auto* image = holder ? holder->Get<duo::Image>() : nullptr;
     if (!image)
         return;
-    image->sprite = picture;
-    image->SetNativeSize();
+    image->Picture = picture;
+    image->FitToPicture();
     holder->Width /= 3;
     holder->Height /= 3;
-    image->color = {1, 1, 1, 1};
+    image->Color = {1, 1, 1, 1};
 }
 
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Platform/Component.h"
-#include "Platform/Sprite.h"
+#include "Platform/Picture.h"
 
 namespace duochess {
 
@@ -14,22 +14,22 @@ class FUN : public duo::Component {
 public:
     DUO_COMPONENT(FUN)
 
-    duo::Ref<duo::GameObject> Board;
-    std::vector<duo::SpriteRef> S_Pieces;
-    duo::SpriteRef KingW;
-    duo::SpriteRef KingB;
+    duo::Ref<duo::SceneObject> Board;
+    std::vector<duo::PictureRef> S_Pieces;
+    duo::PictureRef KingW;
+    duo::PictureRef KingB;
     // Where the draws come from: a uniform integer from the half-open range
     // [min, max). The platform's random numbers unless a test sets others.
     std::function<int(int, int)> RandomRange;
 
-    void Awake() override;
+    void OnCreate() override;
     void SetKings();
     bool PercentageChance(int X);
 
     const std::vector<int>& Kings() const { return TakenPositions; }
 
 private:
-    void Place(int square, const duo::SpriteRef& picture);
+    void Place(int square, const duo::PictureRef& picture);
     int Draw(int min, int max);
 
     std::vector<int> TakenPositions;

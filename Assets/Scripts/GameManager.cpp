@@ -2,7 +2,7 @@
 
 #include "Assets/Scripts/Board.h"
 #include "Platform/Log.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/World.h"
 
 namespace duochess {
@@ -11,14 +11,14 @@ namespace {
 constexpr float SavePanelSeconds = 0.25f;
 }
 
-void GameManager::Awake()
+void GameManager::OnCreate()
 {
     ShowSlot();
     if (SaveBoard)
         SaveBoard->LocalScale = {0, 0, 0};
     for (auto* panel : {EndScreen.Get(), StaleMateScreen.Get(), SavePanel.Get()})
         if (panel)
-            panel->SetActive(false);
+            panel->SetShown(false);
     // "%" separates the fields of a saved record, so a name cannot hold one.
     if (SavedBoardName)
         SavedBoardName->Accept = [](char32_t c) { return c != U'%'; };
@@ -27,7 +27,7 @@ void GameManager::Awake()
 void GameManager::ShowSlot()
 {
     if (T_Text)
-        T_Text->text = std::to_string(Slot + 1);
+        T_Text->Text = std::to_string(Slot + 1);
 }
 
 void GameManager::Plus()
@@ -49,9 +49,9 @@ void GameManager::EndGameChk(const std::string& WinnerText)
     if (m_gameOver)
         return;
     m_gameOver = true;
-    StartCoroutine(EndRoutine(EndScreen));
+    StartRoutine(EndRoutine(EndScreen));
     if (T_WinnerText)
-        T_WinnerText->text = WinnerText;
+        T_WinnerText->Text = WinnerText;
 }
 
 void GameManager::EndGameStlm()
@@ -59,31 +59,31 @@ void GameManager::EndGameStlm()
     if (m_gameOver)
         return;
     m_gameOver = true;
-    StartCoroutine(EndRoutine(StaleMateScreen));
+    StartRoutine(EndRoutine(StaleMateScreen));
 }
 
-duo::Routine GameManager::EndRoutine(duo::Ref<duo::GameObject> panel)
+duo::Routine GameManager::EndRoutine(duo::Ref<duo::SceneObject> panel)
 {
     duo::Vibrate();
-    co_await duo::WaitForSecondsRealtime(0.5);
+    co_await duo::WaitRealSeconds(0.5);
     duo::Vibrate();
-    co_await duo::WaitForSecondsRealtime(2);
+    co_await duo::WaitRealSeconds(2);
     if (panel)
-        panel->SetActive(true);
+        panel->SetShown(true);
 }
 
-void GameManager::RestartGame() { duo::LoadScene(duo::ActiveSceneName()); }
+void GameManager::RestartGame() { duo::OpenScene(duo::SceneName()); }
 
-void GameManager::Exit() { duo::LoadScene("Menu"); }
+void GameManager::Exit() { duo::OpenScene("Menu"); }
 
 void GameManager::OpenSaveBoard()
 {
     // The position waits for the promotion choice before it can be saved.
-    if (auto* board = duo::FindObjectOfType<Board>(); board && board->IsPromotionPending())
+    if (auto* board = duo::FindInScene<Board>(); board && board->IsPromotionPending())
         return;
     ++m_panelOpenings;
     if (SavePanel)
-        SavePanel->SetActive(true);
+        SavePanel->SetShown(true);
     if (SaveBoard)
         duo::TweenLocalScale(*SaveBoard, {1, 1, 1}, SavePanelSeconds, duo::Ease::InQuad);
 }
@@ -94,34 +94,37 @@ void GameManager::CloseSaveBoard()
         duo::TweenLocalScale(*SaveBoard, {0, 0, 0}, SavePanelSeconds, duo::Ease::InQuad);
     // A panel opened again before this closing ends stays open.
     int opening = m_panelOpenings;
-    Invoke("FullyCloseSavePanel", SavePanelSeconds, [this, opening] {
-        if (opening == m_panelOpenings)
-            FullyCloseSavePanel();
-    });
+    CallAfter(
+        SavePanelSeconds,
+        [this, opening] {
+            if (opening == m_panelOpenings)
+                FullyCloseSavePanel();
+        },
+        "FullyCloseSavePanel");
 }
 
 void GameManager::FullyCloseSavePanel()
 {
     if (SavePanel)
-        SavePanel->SetActive(false);
+        SavePanel->SetShown(false);
 }
 
 void GameManager::SaveBoardInSlot()
 {
-    std::string name = SavedBoardName ? SavedBoardName->text : "";
+    std::string name = SavedBoardName ? SavedBoardName->Text : "";
     if (name.empty())
         return;
     if (name.find('%') != std::string::npos) {
         duo::Log::Error("A saved game's name cannot hold \"%\"; nothing was saved.");
         return;
     }
-    auto* board = duo::FindObjectOfType<Board>();
+    auto* board = duo::FindInScene<Board>();
     if (!board || board->IsPromotionPending())
         return;
     int slot = Slot < 0 ? 0 : Slot > 9 ? 9 : Slot;
-    std::string record = board->SaveBoard() + "%" + name + "%" + std::to_string(duo::Prefs::GetInt(SelectedColorKey, 0));
-    duo::Prefs::SetString(SavedGameKeyPrefix + std::to_string(slot), record);
-    duo::LoadScene("Menu");
+    std::string record = board->SaveBoard() + "%" + name + "%" + std::to_string(duo::Preferences::ReadInt(SelectedColorKey, 0));
+    duo::Preferences::WriteText(SavedGameKeyPrefix + std::to_string(slot), record);
+    duo::OpenScene("Menu");
 }
 
 }

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/InputField.h"
 #include "Platform/Ref.h"
 #include "Platform/Routine.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 
 namespace duochess {
 
@@ -16,16 +16,16 @@ class GameManager : public duo::Component {
 public:
     DUO_COMPONENT(GameManager)
 
-    duo::Ref<duo::GameObject> StaleMateScreen;
-    duo::Ref<duo::GameObject> EndScreen;
-    duo::Ref<duo::GameObject> SaveBoard;
-    duo::Ref<duo::GameObject> SavePanel;
+    duo::Ref<duo::SceneObject> StaleMateScreen;
+    duo::Ref<duo::SceneObject> EndScreen;
+    duo::Ref<duo::SceneObject> SaveBoard;
+    duo::Ref<duo::SceneObject> SavePanel;
     duo::Ref<duo::InputField> SavedBoardName;
-    duo::Ref<duo::Text> T_Text;
-    duo::Ref<duo::Text> T_WinnerText;
+    duo::Ref<duo::Label> T_Text;
+    duo::Ref<duo::Label> T_WinnerText;
     int Slot = 0;
 
-    void Awake() override;
+    void OnCreate() override;
 
     void Plus();
     void Minus();
@@ -43,7 +43,7 @@ public:
     bool IsGameOver() const { return m_gameOver; }
 
 private:
-    duo::Routine EndRoutine(duo::Ref<duo::GameObject> panel);
+    duo::Routine EndRoutine(duo::Ref<duo::SceneObject> panel);
     void ShowSlot();
 
     bool m_gameOver = false;

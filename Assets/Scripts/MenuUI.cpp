@@ -5,8 +5,8 @@
 
 #include "Assets/Scripts/PageSwipe.h"
 #include "Assets/Scripts/SavedBoard.h"
-#include "Platform/GameObject.h"
-#include "Platform/Prefs.h"
+#include "Platform/SceneObject.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/World.h"
 
 namespace duochess {
@@ -20,28 +20,28 @@ duo::Color Mix(duo::Color a, duo::Color b, float t)
 }
 }
 
-void MenuUI::Awake()
+void MenuUI::OnCreate()
 {
-    if (auto* world = gameObject().OwnerWorld())
+    if (auto* world = Owner().OwnerWorld())
         world->TargetFrameRate = 60;
     if (SettingsBkgr)
-        SettingsBkgr->SetActive(false);
+        SettingsBkgr->SetShown(false);
 }
 
-void MenuUI::Update()
+void MenuUI::OnFrame()
 {
     ShowPage();
     ShowTheme();
     if (SettingsDim && SettingsImage) {
         float down = 1 - SettingsImage->LocalPosition.y / SettingsClosedPosition.y;
-        SettingsDim->color.a = DimAlpha * std::clamp(down, 0.0f, 1.0f);
+        SettingsDim->Color.a = DimAlpha * std::clamp(down, 0.0f, 1.0f);
     }
 }
 
 void MenuUI::Play()
 {
-    duo::Prefs::SetString(LoadedLevelKey, "");
-    duo::LoadScene("Chess");
+    duo::Preferences::WriteText(LoadedLevelKey, "");
+    duo::OpenScene("Chess");
 }
 
 void MenuUI::OpenCloseEditSaves()
@@ -49,13 +49,13 @@ void MenuUI::OpenCloseEditSaves()
     duo::Vibrate();
     bool editing = IsEditing();
     if (SavesEditButtonText)
-        SavesEditButtonText->text = editing ? "Edit Saves" : "Stop Edit";
+        SavesEditButtonText->Text = editing ? "Edit Saves" : "Stop Edit";
     if (SavedBoardsHolder) {
         std::vector<SavedBoard*> entries;
-        SavedBoardsHolder->GetComponentsInChildren(entries);
+        SavedBoardsHolder->CollectInSubtree(entries);
         for (SavedBoard* entry : entries)
             if (entry->B_DeleteSave)
-                entry->B_DeleteSave->gameObject().SetActive(!editing && !entry->RawData.empty());
+                entry->B_DeleteSave->Owner().SetShown(!editing && !entry->RawData.empty());
     }
     ++i;
 }
@@ -64,7 +64,7 @@ void MenuUI::OpenSettings()
 {
     ++m_settingsOpens;
     if (SettingsBkgr)
-        SettingsBkgr->SetActive(true);
+        SettingsBkgr->SetShown(true);
     if (SettingsImage)
         duo::TweenLocalMove(*SettingsImage, SettingsOpenPosition, 0.5f, duo::Ease::OutQuad);
 }
@@ -73,16 +73,16 @@ void MenuUI::CloseSettings()
 {
     if (SettingsImage)
         duo::TweenLocalMove(*SettingsImage, SettingsClosedPosition, 0.5f, duo::Ease::InQuad);
-    StartCoroutine(FinallyCloseSettingsBkgr(0.5f));
+    StartRoutine(FinallyCloseSettingsBkgr(0.5f));
 }
 
 duo::Routine MenuUI::FinallyCloseSettingsBkgr(float time)
 {
     int opens = m_settingsOpens;
-    co_await duo::WaitForSecondsRealtime(time);
+    co_await duo::WaitRealSeconds(time);
     // Opened again while it was closing: the background stays.
     if (opens == m_settingsOpens && SettingsBkgr)
-        SettingsBkgr->SetActive(false);
+        SettingsBkgr->SetShown(false);
 }
 
 void MenuUI::SwipeP1() { SwipeTo(1); }
@@ -90,7 +90,7 @@ void MenuUI::SwipeP2() { SwipeTo(2); }
 
 void MenuUI::SwipeTo(int page)
 {
-    duo::Vec3 rest {-(page - 1) * duo::Screen::Width(), 0, 0};
+    duo::Vec3 rest {-(page - 1) * duo::ScreenWidth(), 0, 0};
     if (PageSwipe* swipe = Swipe()) {
         swipe->StopSnap();
         swipe->currentPage = page;
@@ -103,9 +103,9 @@ void MenuUI::SwipeTo(int page)
 PageSwipe* MenuUI::Swipe() const
 {
     if (PageHolder)
-        if (auto* swipe = PageHolder->GetComponent<PageSwipe>())
+        if (auto* swipe = PageHolder->Get<PageSwipe>())
             return swipe;
-    return duo::FindObjectOfType<PageSwipe>();
+    return duo::FindInScene<PageSwipe>();
 }
 
 void MenuUI::ShowPage()
@@ -114,7 +114,7 @@ void MenuUI::ShowPage()
         return;
     // Where the pages are, counted in pages from the first: 0.5 half-way.
     float last = static_cast<float>(PageButtons.size() - 1);
-    float at = std::clamp(-PageHolder->LocalPosition.x / duo::Screen::Width(), 0.0f, last);
+    float at = std::clamp(-PageHolder->LocalPosition.x / duo::ScreenWidth(), 0.0f, last);
     size_t below = static_cast<size_t>(std::floor(at));
     size_t above = std::min(below + 1, PageButtons.size() - 1);
     float part = at - static_cast<float>(below);
@@ -127,7 +127,7 @@ void MenuUI::ShowPage()
         if (!PageLabels[k])
             continue;
         float nearness = std::clamp(1 - std::abs(at - static_cast<float>(k)), 0.0f, 1.0f);
-        PageLabels[k]->color = Mix(PageLabelIdle, PageLabelActive, nearness);
+        PageLabels[k]->Color = Mix(PageLabelIdle, PageLabelActive, nearness);
     }
 }
 
@@ -135,7 +135,7 @@ void MenuUI::ShowTheme()
 {
     if (!DecorativeBoard || ColorThemes.empty())
         return;
-    int theme = duo::Prefs::GetInt(SelectedColorKey, 0);
+    int theme = duo::Preferences::ReadInt(SelectedColorKey, 0);
     if (theme < 0 || static_cast<size_t>(theme) >= ColorThemes.size())
         theme = 0;
     if (theme == m_shownTheme)
@@ -143,8 +143,8 @@ void MenuUI::ShowTheme()
     m_shownTheme = theme;
     const BoardColors& colors = ColorThemes[static_cast<size_t>(theme)];
     for (int k = 0; k < std::min(64, DecorativeBoard->ChildCount()); ++k)
-        if (auto* image = DecorativeBoard->Child(k)->GetComponent<duo::Image>())
-            image->color = ((k / 8) + (k % 8)) % 2 == 0 ? colors.Sq2 : colors.Sq1;
+        if (auto* image = DecorativeBoard->Child(k)->Get<duo::Image>())
+            image->Color = ((k / 8) + (k % 8)) % 2 == 0 ? colors.Sq2 : colors.Sq1;
 }
 
 }

@@ -10,7 +10,7 @@
 #include "Platform/Image.h"
 #include "Platform/Math.h"
 #include "Platform/Routine.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 
 namespace duochess {
 
@@ -25,29 +25,29 @@ public:
     static constexpr duo::Vec3 SettingsOpenPosition {0, 0, 0};
     static constexpr duo::Vec3 SettingsClosedPosition {0, 2000, 0};
 
-    duo::Ref<duo::GameObject> PageHolder;
-    duo::Ref<duo::GameObject> SettingsBkgr;
-    duo::Ref<duo::GameObject> SettingsImage;
-    duo::Ref<duo::GameObject> SavedBoardsHolder;
-    duo::Ref<duo::Text> SavesEditButtonText;
+    duo::Ref<duo::SceneObject> PageHolder;
+    duo::Ref<duo::SceneObject> SettingsBkgr;
+    duo::Ref<duo::SceneObject> SettingsImage;
+    duo::Ref<duo::SceneObject> SavedBoardsHolder;
+    duo::Ref<duo::Label> SavesEditButtonText;
 
     // Set in the scene; each may be left empty. The indicator slides along
     // the page buttons as the pages move, and the label of the page shown
     // takes the active colour.
-    duo::Ref<duo::GameObject> PageIndicator;
-    std::vector<duo::Ref<duo::GameObject>> PageButtons;
-    std::vector<duo::Ref<duo::Text>> PageLabels;
+    duo::Ref<duo::SceneObject> PageIndicator;
+    std::vector<duo::Ref<duo::SceneObject>> PageButtons;
+    std::vector<duo::Ref<duo::Label>> PageLabels;
     duo::Color PageLabelActive {1, 1, 1, 1};
     duo::Color PageLabelIdle {1, 1, 1, 0.6f};
     // The settings background fades in as the panel comes down.
     duo::Ref<duo::Image> SettingsDim;
     float DimAlpha = 0.6f;
     // The decorative board takes the chosen colour theme as soon as it is chosen.
-    duo::Ref<duo::GameObject> DecorativeBoard;
+    duo::Ref<duo::SceneObject> DecorativeBoard;
     std::vector<BoardColors> ColorThemes;
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
 
     void Play();
     void OpenCloseEditSaves();

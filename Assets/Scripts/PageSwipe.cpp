@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/World.h"
 
 namespace duochess {
@@ -13,23 +13,23 @@ namespace {
 float DragDistance(const duo::PointerEvent& event) { return event.PressPosition.x - event.Position.x; }
 }
 
-void PageSwipe::Start() { panelLocation = gameObject().LocalPosition; }
+void PageSwipe::OnStart() { panelLocation = Owner().LocalPosition; }
 
 void PageSwipe::Place(duo::Vec3 position)
 {
-    gameObject().LocalPosition = position;
+    Owner().LocalPosition = position;
     // A page button's slide may still be running; a tween of no length to the
     // same place replaces it.
-    duo::TweenLocalMove(gameObject(), position, 0);
+    duo::TweenLocalMove(Owner(), position, 0);
 }
 
-void PageSwipe::OnBeginDrag(const duo::PointerEvent&)
+void PageSwipe::OnDragStart(const duo::PointerEvent&)
 {
     StopSnap();
-    Place(gameObject().LocalPosition);
+    Place(Owner().LocalPosition);
 }
 
-void PageSwipe::OnDrag(const duo::PointerEvent& event)
+void PageSwipe::OnDragMove(const duo::PointerEvent& event)
 {
     float d = DragDistance(event);
     if ((currentPage == 1 && d < -overscroll) || (d > overscroll && currentPage == totalPages))
@@ -37,11 +37,11 @@ void PageSwipe::OnDrag(const duo::PointerEvent& event)
     Place({panelLocation.x - d, panelLocation.y, panelLocation.z});
 }
 
-void PageSwipe::OnEndDrag(const duo::PointerEvent& event)
+void PageSwipe::OnDragEnd(const duo::PointerEvent& event)
 {
-    float width = duo::Screen::Width();
+    float width = duo::ScreenWidth();
     float p = DragDistance(event) / width;
-    duo::Vec3 from = gameObject().LocalPosition;
+    duo::Vec3 from = Owner().LocalPosition;
     if (std::abs(p) >= percentThreshold) {
         duo::Vec3 target = panelLocation;
         if (p > 0 && currentPage < totalPages) {
@@ -52,9 +52,9 @@ void PageSwipe::OnEndDrag(const duo::PointerEvent& event)
             target.x += width;
         }
         panelLocation = target;
-        StartCoroutine(SmoothMove(from, target, easing));
+        StartRoutine(SmoothMove(from, target, easing));
     } else {
-        StartCoroutine(SmoothMove(from, panelLocation, easing));
+        StartRoutine(SmoothMove(from, panelLocation, easing));
     }
 }
 
@@ -62,15 +62,15 @@ duo::Routine PageSwipe::SmoothMove(duo::Vec3 startpos, duo::Vec3 endpos, float s
 {
     int snap = ++m_snap;
     if (seconds <= 0) {
-        gameObject().LocalPosition = endpos;
+        Owner().LocalPosition = endpos;
         co_return;
     }
     float t = 0;
     while (true) {
-        t += duo::Time::DeltaTime() / seconds;
+        t += duo::FrameSeconds() / seconds;
         float c = std::clamp(t, 0.0f, 1.0f);
         float s = 3 * c * c - 2 * c * c * c;
-        gameObject().LocalPosition = startpos + (endpos - startpos) * s;
+        Owner().LocalPosition = startpos + (endpos - startpos) * s;
         co_await duo::NextFrame {};
         if (snap != m_snap || t > 1)
             co_return;

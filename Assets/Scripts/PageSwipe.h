@@ -9,7 +9,7 @@
 namespace duochess {
 
 // Every distance here is in canvas units, as pointer positions and
-// duo::Screen::Width() are: a swipe means the same at every window size.
+// duo::ScreenWidth() are: a swipe means the same at every window size.
 class PageSwipe : public duo::Component {
 public:
     DUO_COMPONENT(PageSwipe)
@@ -21,12 +21,12 @@ public:
     int currentPage = 1;
     float overscroll = 250;        // how far a drag beyond the first or last page is followed
 
-    void Start() override;
+    void OnStart() override;
 
     unsigned PointerHandlers() const override { return duo::HandlesDrag; }
-    void OnBeginDrag(const duo::PointerEvent& event) override;
-    void OnDrag(const duo::PointerEvent& event) override;
-    void OnEndDrag(const duo::PointerEvent& event) override;
+    void OnDragStart(const duo::PointerEvent& event) override;
+    void OnDragMove(const duo::PointerEvent& event) override;
+    void OnDragEnd(const duo::PointerEvent& event) override;
 
     duo::Routine SmoothMove(duo::Vec3 startpos, duo::Vec3 endpos, float seconds);
     // Ends a snap that is still running, when a finger or a page button takes

@@ -48,14 +48,14 @@ std::string Piece::ToStringList(const std::vector<int>& l)
     return text;
 }
 
-duo::Image* Piece::OwnImage() const { return GetComponent<duo::Image>(); }
+duo::Image* Piece::OwnImage() const { return Get<duo::Image>(); }
 
-void Piece::Start() { StartCoroutine(WaitForPiecesToBeSetup2()); }
+void Piece::OnStart() { StartRoutine(WaitForPiecesToBeSetup2()); }
 
 void Piece::TakeButtonAndBoard()
 {
-    Press = GetComponent<duo::Button>();
-    Board = duo::FindObjectOfType<duochess::Board>();
+    Press = Get<duo::Button>();
+    Board = duo::FindInScene<duochess::Board>();
 }
 
 bool Piece::IsPositionFinal() const { return Board && !Board->IsAddingSavedPieces; }
@@ -64,66 +64,66 @@ void Piece::BindToSquare(PieceType type)
 {
     Type = type;
     TakeButtonAndBoard();
-    if (duo::GameObject* parent = gameObject().Parent()) {
-        CurrentSquare = parent->GetComponent<Square>();
-        Position = parent->SiblingIndex();
+    if (duo::SceneObject* parent = Owner().Parent()) {
+        CurrentSquare = parent->Get<Square>();
+        Position = parent->ChildIndex();
     }
     IsBound = true;
 }
 
 duo::Routine Piece::WaitForPiecesToBeSetup2()
 {
-    co_await duo::WaitUntil([this] { return IsPositionFinal(); });
-    SelectedBkgr = duo::FindObject("SelectedBkgr");
-    BoardSnapshot = duo::FindObjectOfType<duochess::BoardSnapshot>();
-    CapturedP = duo::FindObjectOfType<CapturedPieces>();
+    co_await duo::WaitFor([this] { return IsPositionFinal(); });
+    SelectedBkgr = duo::FindByName("SelectedBkgr");
+    BoardSnapshot = duo::FindInScene<duochess::BoardSnapshot>();
+    CapturedP = duo::FindInScene<CapturedPieces>();
     if (Color == PieceColor::White) {
         Pattern = 1;
     } else {
         Pattern = -1;
         if (Color == PieceColor::Black)
-            gameObject().RotationZ = 180;
+            Owner().RotationZ = 180;
     }
     if (auto* self = dynamic_cast<duochess::King*>(this)) {
         PieceKing = self;
     } else {
         PieceKing = nullptr;
-        for (duochess::King* king : duo::FindObjectsOfType<duochess::King>())
+        for (duochess::King* king : duo::FindAllInScene<duochess::King>())
             if (king->Color == Color) {
                 PieceKing = king;
                 break;
             }
     }
-    if (duo::GameObject* sprite = gameObject().Find("Sprite"))
-        if (auto* image = sprite->GetComponent<duo::Image>()) {
-            image->sprite = Color != PieceColor::White ? B : W;
-            image->SetNativeSize();
+    if (duo::SceneObject* picture = Owner().FindChild("Sprite"))
+        if (auto* image = picture->Get<duo::Image>()) {
+            image->Picture = Color != PieceColor::White ? B : W;
+            image->FitToPicture();
         }
     IsSetUp = true;
     if (Board->Turn % 2 == static_cast<int>(Color) % 2)
-        StartCoroutine(IsMyTurn());
+        StartRoutine(IsMyTurn());
     else
-        StartCoroutine(IsNotMyTurn());
+        StartRoutine(IsNotMyTurn());
 }
 
 duo::Routine Piece::IsMyTurn()
 {
     if (auto* image = OwnImage())
-        image->RaycastTarget = true;
+        image->ReceivesPresses = true;
     if (Press)
-        Press->Interactable = true;
-    co_await duo::WaitUntil([this] { return Board && Board->Turn % 2 != static_cast<int>(Color) % 2; });
-    StartCoroutine(IsNotMyTurn());
+        Press->Enabled = true;
+    co_await duo::WaitFor([this] { return Board && Board->Turn % 2 != static_cast<int>(Color) % 2; });
+    StartRoutine(IsNotMyTurn());
 }
 
 duo::Routine Piece::IsNotMyTurn()
 {
     if (Press)
-        Press->Interactable = false;
+        Press->Enabled = false;
     if (auto* image = OwnImage())
-        image->RaycastTarget = false;
-    co_await duo::WaitUntil([this] { return Board && Board->Turn % 2 == static_cast<int>(Color) % 2; });
-    StartCoroutine(IsMyTurn());
+        image->ReceivesPresses = false;
+    co_await duo::WaitFor([this] { return Board && Board->Turn % 2 == static_cast<int>(Color) % 2; });
+    StartRoutine(IsMyTurn());
 }
 
 bool Piece::MaySelect() const { return Board && Board->AcceptsActions(); }
@@ -136,22 +136,22 @@ bool Piece::OwnKingInCheck() const { return PieceKing && PieceKing->IsInCheck();
 
 void Piece::HighlightSelected()
 {
-    duo::GameObject* background = SelectedBkgr.Get();
+    duo::SceneObject* background = SelectedBkgr.Get();
     if (!background || !CurrentSquare)
         return;
-    background->SetParent(&CurrentSquare->gameObject(), false);
-    background->SetAsFirstSibling();
+    background->MoveUnder(&CurrentSquare->Owner(), false);
+    background->MakeFirstChild();
     background->LocalPosition = {0, 0, 0};
 }
 
 void Piece::ParkSelectionBackground()
 {
-    duo::GameObject* background = SelectedBkgr.Get();
-    duo::GameObject* canvas = Board ? Board->Canvas() : nullptr;
+    duo::SceneObject* background = SelectedBkgr.Get();
+    duo::SceneObject* canvas = Board ? Board->Canvas() : nullptr;
     if (!background || !canvas)
         return;
-    background->SetParent(canvas, false);
-    background->SetAsFirstSibling();
+    background->MoveUnder(canvas, false);
+    background->MakeFirstChild();
     background->LocalPosition = {0, 0, 0};
 }
 
@@ -166,8 +166,8 @@ void Piece::DeleteAllCurrentSelections()
     if (!Board)
         return;
     for (auto& square : Board->Squares)
-        if (duo::GameObject* object = square.Get())
-            while (duo::GameObject* marker = object->Find("SelectedIcon"))
+        if (duo::SceneObject* object = square.Get())
+            while (duo::SceneObject* marker = object->FindChild("SelectedIcon"))
                 duo::Destroy(marker);
 }
 
@@ -177,18 +177,18 @@ void Piece::DeleteAllListeners()
         return;
     for (int i = 0; i < Board->SquareCount(); ++i)
         if (Square* square = Board->SquareAt(i))
-            if (duo::Button* button = square->OnPress ? square->OnPress.Get() : square->GetComponent<duo::Button>())
-                button->RemoveAllListeners();
+            if (duo::Button* button = square->OnPress ? square->OnPress.Get() : square->Get<duo::Button>())
+                button->RemoveAddedPressListeners();
 }
 
 void Piece::MarkDestination(Square& square)
 {
     if (!Board->SelectedIcon)
         return;
-    duo::GameObject& marker = duo::Instantiate(*Board->SelectedIcon, &square.gameObject());
+    duo::SceneObject& marker = duo::CloneTemplate(*Board->SelectedIcon, &square.Owner());
     marker.Name = "SelectedIcon";
     marker.SetAnchoredPosition({0, 0});
-    marker.SetAsLastSibling();
+    marker.MakeLastChild();
 }
 
 void Piece::PrepareMovableSquares(const std::vector<int>& sqs)
@@ -205,9 +205,9 @@ void Piece::PrepareMovableSquares(const std::vector<int>& sqs)
             Error::IndexOutOfBoard();
             continue;
         }
-        duo::Button* button = square->OnPress ? square->OnPress.Get() : square->GetComponent<duo::Button>();
+        duo::Button* button = square->OnPress ? square->OnPress.Get() : square->Get<duo::Button>();
         if (button)
-            button->AddListener([self = duo::Ref<Piece>(this), temp] {
+            button->AddPressListener([self = duo::Ref<Piece>(this), temp] {
                 if (Piece* piece = self.Get(); piece && piece->MaySelect())
                     piece->MovePiece(temp, false);
             });
@@ -216,13 +216,13 @@ void Piece::PrepareMovableSquares(const std::vector<int>& sqs)
 }
 
 namespace {
-void PlaceMarker(duo::GameObject* marker, duo::GameObject* parent, bool first)
+void PlaceMarker(duo::SceneObject* marker, duo::SceneObject* parent, bool first)
 {
     if (!marker || !parent)
         return;
-    marker->SetParent(parent, false);
+    marker->MoveUnder(parent, false);
     if (first)
-        marker->SetAsFirstSibling();
+        marker->MakeFirstChild();
     marker->LocalPosition = {0, 0, 0};
 }
 }
@@ -236,10 +236,10 @@ void Piece::MovePiece(int ind, bool IsReversed)
     }
     DeHighlightSelected();
     DeleteAllCurrentSelections();
-    duo::GameObject* canvas = Board->Canvas();
+    duo::SceneObject* canvas = Board->Canvas();
 
     if (!IsReversed) {
-        PlaceMarker(Board->LastMove1.Get(), CurrentSquare ? &CurrentSquare->gameObject() : nullptr, false);
+        PlaceMarker(Board->LastMove1.Get(), CurrentSquare ? &CurrentSquare->Owner() : nullptr, false);
         Piece* standing = SqTo->piece.Get();
         if (standing && standing->Color != Color) {
             if (Board->MoveList)
@@ -259,18 +259,18 @@ void Piece::MovePiece(int ind, bool IsReversed)
     CurrentSquare = SqTo;
 
     if (!IsReversed)
-        PlaceMarker(Board->LastMove2.Get(), &SqTo->gameObject(), false);
+        PlaceMarker(Board->LastMove2.Get(), &SqTo->Owner(), false);
     else
         PlaceMarker(Board->LastMove2.Get(), canvas, true);
 
     // In flight the piece is drawn above the board, then it lands on its square.
     if (canvas)
-        gameObject().SetParent(canvas, true);
-    duo::Vec3 target = SqTo->gameObject().LocalPosition;
-    target.z = gameObject().LocalPosition.z;
-    duo::TweenLocalMove(gameObject(), target, MoveSeconds, duo::Ease::OutQuad);
+        Owner().MoveUnder(canvas, true);
+    duo::Vec3 target = SqTo->Owner().LocalPosition;
+    target.z = Owner().LocalPosition.z;
+    duo::TweenLocalMove(Owner(), target, MoveSeconds, duo::Ease::OutQuad);
     IsMoving = true;
-    StartCoroutine(WaitAndChangeParent(MoveSeconds, SqTo));
+    StartRoutine(WaitAndChangeParent(MoveSeconds, SqTo));
 
     MoveNumber += IsReversed ? -1 : 1;
     Board->Turn += IsReversed ? -1 : 1;
@@ -283,19 +283,19 @@ void Piece::Capture(Piece* piece)
         return;
     if (CapturedP)
         CapturedP->AddPieceToHolder(static_cast<int>(piece->Type), static_cast<int>(Color));
-    if (duo::GameObject* canvas = Board ? Board->Canvas() : nullptr) {
-        piece->gameObject().SetParent(canvas, true);
-        piece->gameObject().SetAsFirstSibling();
+    if (duo::SceneObject* canvas = Board ? Board->Canvas() : nullptr) {
+        piece->Owner().MoveUnder(canvas, true);
+        piece->Owner().MakeFirstChild();
     }
 }
 
 duo::Routine Piece::WaitAndChangeParent(float time, duo::Ref<duochess::Square> SqTo)
 {
-    co_await duo::WaitForSeconds(time);
+    co_await duo::WaitGameSeconds(time);
     if (Square* square = SqTo.Get()) {
-        duo::GameObject& self = gameObject();
-        self.SetParent(&square->gameObject(), true);
-        Position = self.Parent()->SiblingIndex();
+        duo::SceneObject& self = Owner();
+        self.MoveUnder(&square->Owner(), true);
+        Position = self.Parent()->ChildIndex();
         // Land on the square's centre whatever the frame times were; this also
         // ends the move's tween, which would otherwise go on in the square's space.
         duo::Vec3 centre {0, 0, self.LocalPosition.z};

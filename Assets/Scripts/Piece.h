@@ -9,11 +9,11 @@
 
 #include "Platform/Button.h"
 #include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/Image.h"
 #include "Platform/Ref.h"
 #include "Platform/Routine.h"
-#include "Platform/Sprite.h"
+#include "Platform/Picture.h"
 
 namespace duochess {
 
@@ -44,15 +44,15 @@ public:
     Piece();
 
     int Position = 0;
-    duo::SpriteRef W;
-    duo::SpriteRef B;
+    duo::PictureRef W;
+    duo::PictureRef B;
     duo::Ref<duochess::King> PieceKing;
     int MoveNumber = 0;
     duo::Ref<duochess::Square> CurrentSquare;
     duo::Ref<duo::Button> Press;
     duo::Ref<duochess::Board> Board;
     duo::Ref<duochess::BoardSnapshot> BoardSnapshot;
-    duo::Ref<duo::GameObject> SelectedBkgr;
+    duo::Ref<duo::SceneObject> SelectedBkgr;
     duo::Ref<duochess::CapturedPieces> CapturedP;
     PieceType Type = PieceType::None;
     PieceColor Color = PieceColor::White;
@@ -71,7 +71,7 @@ public:
     int Code() const { return (Color == PieceColor::White ? 1 : -1) * static_cast<int>(Type); }
     static std::string ToStringList(const std::vector<int>& l);
 
-    void Start() override;
+    void OnStart() override;
 
     // Selection, destination markers and movement.
     void HighlightSelected();

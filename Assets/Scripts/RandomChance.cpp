@@ -4,6 +4,6 @@
 
 namespace duochess {
 
-bool RandomChance::Percent(int percent) { return duo::Random::Range(1, 101) <= percent; }
+bool RandomChance::Percent(int percent) { return duo::RandomBetween(1, 101) <= percent; }
 
 }

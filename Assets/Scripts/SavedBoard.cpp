@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/Image.h"
 #include "Platform/Log.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Utf8.h"
 #include "Platform/World.h"
 
@@ -151,20 +151,20 @@ std::string SavedBoard::DisplayName(std::string_view name, size_t max_chars)
     return out;
 }
 
-void SavedBoard::Start()
+void SavedBoard::OnStart()
 {
-    duo::GameObject& entry = gameObject();
-    if (auto* label = entry.Find("Name"))
-        T_Name = label->GetComponent<duo::Text>();
-    G_Board = entry.Find("Board");
-    if (auto* play = entry.Find("Play"))
-        B_Play = play->GetComponent<duo::Button>();
-    if (auto* remove = entry.Find("Delete"))
-        B_DeleteSave = remove->GetComponent<duo::Button>();
+    duo::SceneObject& entry = Owner();
+    if (auto* label = entry.FindChild("Name"))
+        T_Name = label->Get<duo::Label>();
+    G_Board = entry.FindChild("Board");
+    if (auto* play = entry.FindChild("Play"))
+        B_Play = play->Get<duo::Button>();
+    if (auto* remove = entry.FindChild("Delete"))
+        B_DeleteSave = remove->Get<duo::Button>();
 
     if (B_DeleteSave) {
-        B_DeleteSave->AddListener([this] { DeleteSave(); });
-        B_DeleteSave->gameObject().SetActive(false);
+        B_DeleteSave->AddPressListener([this] { DeleteSave(); });
+        B_DeleteSave->Owner().SetShown(false);
     }
     SetPlayable(false);
     ShowState();
@@ -174,15 +174,15 @@ void SavedBoard::Start()
     if (!SplitString()) {
         m_damaged = true;
         if (T_Name)
-            T_Name->text = DamagedText;
+            T_Name->Text = DamagedText;
         ShowState();
         return;
     }
     if (B_Play)
-        B_Play->AddListener([this] { LoadLevel(); });
+        B_Play->AddPressListener([this] { LoadLevel(); });
     SetPlayable(true);
     if (T_Name)
-        T_Name->text = DisplayName(Name, NameMaxChars);
+        T_Name->Text = DisplayName(Name, NameMaxChars);
     ShowBoard(PrepareBoard());
 }
 
@@ -225,13 +225,13 @@ void SavedBoard::ShowBoard(const std::vector<int>& codes)
         if (code == 0 || code < -6 || code > 6)
             continue;
         size_t picture = static_cast<size_t>(code < 0 ? 5 - code : code - 1);
-        duo::GameObject* holder = G_Board->Child(i)->Find("Image");
-        auto* image = holder ? holder->GetComponent<duo::Image>() : nullptr;
+        duo::SceneObject* holder = G_Board->Child(i)->FindChild("Image");
+        auto* image = holder ? holder->Get<duo::Image>() : nullptr;
         if (!image || picture >= S_Pieces.size())
             continue;
-        image->sprite = S_Pieces[picture];
-        image->SetNativeSize();
-        image->color = {1, 1, 1, 1};
+        image->Picture = S_Pieces[picture];
+        image->FitToPicture();
+        image->Color = {1, 1, 1, 1};
         holder->Width /= 5.5f;
         holder->Height /= 5.5f;
     }
@@ -243,8 +243,8 @@ void SavedBoard::ColorSquares(const BoardColors& colors)
     for (int i = 0; i < squares; ++i) {
         int row = i / 8;
         int column = i % 8;
-        if (auto* image = G_Board->Child(i)->GetComponent<duo::Image>())
-            image->color = (row + column) % 2 == 0 ? colors.Sq2 : colors.Sq1;
+        if (auto* image = G_Board->Child(i)->Get<duo::Image>())
+            image->Color = (row + column) % 2 == 0 ? colors.Sq2 : colors.Sq1;
     }
 }
 
@@ -252,15 +252,15 @@ void SavedBoard::LoadLevel()
 {
     if (!m_playable)
         return;
-    duo::Prefs::SetString(LoadedLevelKey, Board + "%" + std::to_string(Turn) + "%" + Name);
-    duo::LoadScene("Chess");
+    duo::Preferences::WriteText(LoadedLevelKey, Board + "%" + std::to_string(Turn) + "%" + Name);
+    duo::OpenScene("Chess");
 }
 
 void SavedBoard::DeleteSave()
 {
     duo::Vibrate();
     if (Index >= 0 && Index < SlotCount)
-        duo::Prefs::SetString(SlotKey(Index), "");
+        duo::Preferences::WriteText(SlotKey(Index), "");
     DisposeOfBoard();
 }
 
@@ -272,12 +272,12 @@ void SavedBoard::DisposeOfBoard()
     Turn = 0;
     m_damaged = false;
     if (T_Name)
-        T_Name->text = "Empty";
+        T_Name->Text = "Empty";
     if (B_Play)
-        B_Play->RemoveAllListeners();
+        B_Play->RemoveAddedPressListeners();
     SetPlayable(false);
     if (B_DeleteSave)
-        B_DeleteSave->gameObject().SetActive(false);
+        B_DeleteSave->Owner().SetShown(false);
     ShowState();
     if (!G_Board)
         return;
@@ -285,10 +285,10 @@ void SavedBoard::DisposeOfBoard()
         ColorSquares(ColorThemes[0]);
     int squares = std::min(SquareCount, G_Board->ChildCount());
     for (int i = 0; i < squares; ++i) {
-        duo::GameObject* holder = G_Board->Child(i)->Find("Image");
-        if (auto* image = holder ? holder->GetComponent<duo::Image>() : nullptr) {
-            image->sprite = nullptr;
-            image->color = {0, 0, 0, 0};
+        duo::SceneObject* holder = G_Board->Child(i)->FindChild("Image");
+        if (auto* image = holder ? holder->Get<duo::Image>() : nullptr) {
+            image->Picture = nullptr;
+            image->Color = {0, 0, 0, 0};
         }
     }
 }
@@ -296,18 +296,18 @@ void SavedBoard::DisposeOfBoard()
 void SavedBoard::ShowState()
 {
     if (G_Damaged)
-        G_Damaged->SetActive(m_damaged);
+        G_Damaged->SetShown(m_damaged);
     if (G_Empty)
-        G_Empty->SetActive(RawData.empty());
+        G_Empty->SetShown(RawData.empty());
 }
 
 void SavedBoard::SetPlayable(bool playable)
 {
     m_playable = playable;
     if (B_Play)
-        B_Play->Interactable = playable;
+        B_Play->Enabled = playable;
     if (G_PlayReady)
-        G_PlayReady->SetActive(playable);
+        G_PlayReady->SetShown(playable);
 }
 
 }

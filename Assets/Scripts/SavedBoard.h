@@ -11,8 +11,8 @@
 #include "Assets/Scripts/BoardColors.h"
 #include "Platform/Button.h"
 #include "Platform/Component.h"
-#include "Platform/Sprite.h"
-#include "Platform/Text.h"
+#include "Platform/Picture.h"
+#include "Platform/Label.h"
 
 namespace duochess {
 
@@ -53,23 +53,23 @@ public:
     std::string Name;
     std::string Board;
     int Turn = 0;
-    duo::Ref<duo::Text> T_Name;
-    duo::Ref<duo::GameObject> G_Board;
+    duo::Ref<duo::Label> T_Name;
+    duo::Ref<duo::SceneObject> G_Board;
     duo::Ref<duo::Button> B_Play;
     duo::Ref<duo::Button> B_DeleteSave;
-    std::vector<duo::SpriteRef> S_Pieces;
+    std::vector<duo::PictureRef> S_Pieces;
     std::vector<BoardColors> ColorThemes;
     int ColorTheme = 0;
     int Index = 0;
 
     // Set in the scene; each may be left empty.
-    duo::Ref<duo::GameObject> G_PlayReady;   // shown on the play button while it opens a game
-    duo::Ref<duo::GameObject> G_Damaged;     // shown while the slot holds a record that cannot be read
-    duo::Ref<duo::GameObject> G_Empty;       // shown while the slot is empty
+    duo::Ref<duo::SceneObject> G_PlayReady;   // shown on the play button while it opens a game
+    duo::Ref<duo::SceneObject> G_Damaged;     // shown while the slot holds a record that cannot be read
+    duo::Ref<duo::SceneObject> G_Empty;       // shown while the slot is empty
     std::string DamagedText = "Damaged";
     size_t NameMaxChars = 12;
 
-    void Start() override;
+    void OnStart() override;
 
     // Reads RawData into Board, Turn, Name and ColorTheme; false, with the
     // fields left as they were, when the record does not follow the format.

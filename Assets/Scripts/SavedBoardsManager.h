@@ -12,7 +12,7 @@ public:
     DUO_COMPONENT(SavedBoardsManager)
 
     // Runs before any entry starts, so each entry starts with its record.
-    void Awake() override;
+    void OnCreate() override;
 };
 
 }

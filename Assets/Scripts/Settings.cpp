@@ -1,46 +1,46 @@
 #include "Assets/Scripts/Settings.h"
 
-#include "Platform/GameObject.h"
-#include "Platform/Prefs.h"
+#include "Platform/SceneObject.h"
+#include "Platform/PreferencesStore.h"
 
 namespace duochess {
 
-void Settings::Awake()
+void Settings::OnCreate()
 {
-    Select = GetComponentInChildren<duo::Button>();
+    Select = FindInSubtree<duo::Button>();
     if (Select)
-        Select->AddListener([this] { SelectColor(); });
-    if (auto* list = gameObject().Parent())
-        Selected = list->Find("Selected");
+        Select->AddPressListener([this] { SelectColor(); });
+    if (auto* list = Owner().Parent())
+        Selected = list->FindChild("Selected");
 }
 
-void Settings::SelectColor() { duo::Prefs::SetInt(SelectedColorKey, Index()); }
+void Settings::SelectColor() { duo::Preferences::WriteInt(SelectedColorKey, Index()); }
 
 int Settings::ShownTheme() const
 {
-    int stored = duo::Prefs::GetInt(SelectedColorKey, 0);
-    const duo::GameObject* list = gameObject().Parent();
+    int stored = duo::Preferences::ReadInt(SelectedColorKey, 0);
+    const duo::SceneObject* list = Owner().Parent();
     if (!list)
         return stored;
     // Choices sit at child indices 1 and on; a stored index must name one.
-    if (stored < 0 || stored >= list->ChildCount() - 1 || !list->Child(stored + 1)->GetComponent<Settings>())
+    if (stored < 0 || stored >= list->ChildCount() - 1 || !list->Child(stored + 1)->Get<Settings>())
         return 0;
     return stored;
 }
 
-void Settings::Update()
+void Settings::OnFrame()
 {
-    auto* outline = GetComponent<duo::Outline>();
+    auto* outline = Get<duo::Outline>();
     if (ShownTheme() == Index()) {
         if (outline) {
-            outline->EffectDistance = SelectedEdgeOffset;
-            outline->EffectColor = SelectedEdge;
+            outline->Offset = SelectedEdgeOffset;
+            outline->Color = SelectedEdge;
         }
         if (Selected)
-            Selected->LocalPosition = gameObject().LocalPosition;
+            Selected->LocalPosition = Owner().LocalPosition;
     } else if (outline) {
-        outline->EffectDistance = IdleEdgeOffset;
-        outline->EffectColor = IdleEdge;
+        outline->Offset = IdleEdgeOffset;
+        outline->Color = IdleEdge;
     }
 }
 

@@ -16,7 +16,7 @@ public:
 
     static constexpr const char* SelectedColorKey = "SelectedColor";
 
-    duo::Ref<duo::GameObject> Selected;
+    duo::Ref<duo::SceneObject> Selected;
     duo::Ref<duo::Button> Select;
 
     // The edge of the chosen choice and of the others.
@@ -25,10 +25,10 @@ public:
     duo::Color IdleEdge {0, 0, 0, 1};
     duo::Vec2 IdleEdgeOffset {4, -4};
 
-    int Index() const { return gameObject().SiblingIndex() - 1; }
+    int Index() const { return Owner().ChildIndex() - 1; }
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnFrame() override;
     void SelectColor();
 
     // The theme the choices show as chosen: the stored one, or the first when

@@ -6,32 +6,32 @@
 
 namespace duochess {
 
-int Square::Index() const { return gameObject().SiblingIndex() + 1; }
+int Square::Index() const { return Owner().ChildIndex() + 1; }
 
 void Square::MoveSelectedPieceToSquare(Piece* ToMove) { piece = ToMove; }
 
-void Square::Awake() { StartCoroutine(WaitForPiecesToBeSetup2()); }
+void Square::OnCreate() { StartRoutine(WaitForPiecesToBeSetup2()); }
 
 duo::Routine Square::WaitForPiecesToBeSetup2()
 {
-    co_await duo::WaitUntil([] {
-        auto* board = duo::FindObjectOfType<Board>();
+    co_await duo::WaitFor([] {
+        auto* board = duo::FindInScene<Board>();
         return board && !board->IsAddingSavedPieces;
     });
-    OnPress = GetComponent<duo::Button>();
-    if (gameObject().ChildCount() > 0)
+    OnPress = Get<duo::Button>();
+    if (Owner().ChildCount() > 0)
         piece = FirstPieceAmongDescendants();
 }
 
-Piece* Square::FirstPieceAmongDescendants() const { return gameObject().GetComponentInChildren<Piece>(); }
+Piece* Square::FirstPieceAmongDescendants() const { return Owner().FindInSubtree<Piece>(); }
 
-void Square::FixedUpdate()
+void Square::OnFixedStep()
 {
     // Nearly always the piece referred to stands right here, and nothing needs
     // looking at; the refresh matters when a piece has been put back.
-    if (Piece* current = piece.Get(); current && current->OwnerObject()->Parent() == OwnerObject())
+    if (Piece* current = piece.Get(); current && current->Owner().Parent() == &Owner())
         return;
-    if (gameObject().ChildCount() == 0)
+    if (Owner().ChildCount() == 0)
         return;
     if (Piece* found = FirstPieceAmongDescendants())
         piece = found;

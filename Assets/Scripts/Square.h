@@ -22,8 +22,8 @@ public:
     int Index() const;
     void MoveSelectedPieceToSquare(Piece* ToMove);
 
-    void Awake() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void OnFixedStep() override;
 
 private:
     duo::Routine WaitForPiecesToBeSetup2();

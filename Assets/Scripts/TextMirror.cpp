@@ -2,10 +2,10 @@
 
 namespace duochess {
 
-void TextMirror::Update()
+void TextMirror::OnFrame()
 {
-    if (Source && Target && Target->text != Source->text)
-        Target->text = Source->text;
+    if (Source && Target && Target->Text != Source->Text)
+        Target->Text = Source->Text;
 }
 
 }

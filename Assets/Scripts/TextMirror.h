@@ -4,7 +4,7 @@
 
 #include "Platform/Component.h"
 #include "Platform/Ref.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 
 namespace duochess {
 
@@ -12,10 +12,10 @@ class TextMirror : public duo::Component {
 public:
     DUO_COMPONENT(TextMirror)
 
-    duo::Ref<duo::Text> Source;
-    duo::Ref<duo::Text> Target;
+    duo::Ref<duo::Label> Source;
+    duo::Ref<duo::Label> Target;
 
-    void Update() override;
+    void OnFrame() override;
 };
 
 }

@@ -1,12 +1,12 @@
 #include "Assets/Scripts/TrayLayout.h"
 
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 
 namespace duochess {
 
 void TrayLayout::Arrange()
 {
-    duo::GameObject& tray = gameObject();
+    duo::SceneObject& tray = Owner();
     int count = tray.ChildCount();
     if (count == 0)
         return;
@@ -16,7 +16,7 @@ void TrayLayout::Arrange()
         step = tray.Width / static_cast<float>(count);
     float left = -tray.Width / 2 + step / 2;
     for (int i = 0; i < count; ++i) {
-        duo::GameObject* icon = tray.Child(i);
+        duo::SceneObject* icon = tray.Child(i);
         icon->LocalPosition = {left + step * static_cast<float>(i), 0, icon->LocalPosition.z};
     }
 }

@@ -5,10 +5,10 @@
 
 namespace duochess {
 
-void TurnIndicator::Update()
+void TurnIndicator::OnFrame()
 {
     if (!m_board) {
-        m_board = duo::FindObjectOfType<duochess::Board>();
+        m_board = duo::FindInScene<duochess::Board>();
         if (!m_board)
             return;
     }
@@ -17,7 +17,7 @@ void TurnIndicator::Update()
     // While a promotion waits for its choice the player who moved is still busy.
     bool lit = !m_board->IsAddingSavedPieces && m_board->Turn % 2 == static_cast<int>(Side) &&
         !m_board->IsPromotionPending() && !m_board->IsGameOver();
-    Light->SetActive(lit);
+    Light->SetShown(lit);
 }
 
 }

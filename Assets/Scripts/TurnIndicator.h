@@ -3,7 +3,7 @@
 
 #include "Assets/Scripts/Piece.h"
 #include "Platform/Component.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/Ref.h"
 
 namespace duochess {
@@ -13,9 +13,9 @@ public:
     DUO_COMPONENT(TurnIndicator)
 
     PieceColor Side = PieceColor::White;
-    duo::Ref<duo::GameObject> Light;
+    duo::Ref<duo::SceneObject> Light;
 
-    void Update() override;
+    void OnFrame() override;
 
 private:
     duo::Ref<duochess::Board> m_board;

@@ -6,10 +6,10 @@
 
 namespace duochess {
 
-void UndoButtonLook::Update()
+void UndoButtonLook::OnFrame()
 {
     if (!m_board) {
-        m_board = duo::FindObjectOfType<duochess::Board>();
+        m_board = duo::FindInScene<duochess::Board>();
         if (!m_board)
             return;
     }
@@ -18,9 +18,9 @@ void UndoButtonLook::Update()
         return;
     m_shown = available;
     if (Face)
-        Face->color = available ? Available : Unavailable;
+        Face->Color = available ? Available : Unavailable;
     if (Label)
-        Label->color = available ? LabelAvailable : LabelUnavailable;
+        Label->Color = available ? LabelAvailable : LabelUnavailable;
 }
 
 }

@@ -6,7 +6,7 @@
 #include "Platform/Image.h"
 #include "Platform/Math.h"
 #include "Platform/Ref.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 
 namespace duochess {
 
@@ -17,13 +17,13 @@ public:
     DUO_COMPONENT(UndoButtonLook)
 
     duo::Ref<duo::Image> Face;
-    duo::Ref<duo::Text> Label;
+    duo::Ref<duo::Label> Label;
     duo::Color Available;
     duo::Color Unavailable;
     duo::Color LabelAvailable;
     duo::Color LabelUnavailable;
 
-    void Update() override;
+    void OnFrame() override;
 
 private:
     duo::Ref<duochess::Board> m_board;

@@ -24,20 +24,20 @@ uint8_t Channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v,
 
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
-std::string SpriteKey(const Sprite* sprite)
+std::string PictureKey(const Picture* picture)
 {
-    if (!sprite)
+    if (!picture)
         return "rect";
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%d|%g|%g|%g|%x|%x|%g,%g,%g,%g|%g,%g,%g,%g", static_cast<int>(sprite->Shape),
-                  sprite->NativeWidth, sprite->NativeHeight, sprite->Radius, static_cast<unsigned>(sprite->Body),
-                  static_cast<unsigned>(sprite->Outline), sprite->BodyColor.r, sprite->BodyColor.g,
-                  sprite->BodyColor.b, sprite->BodyColor.a, sprite->EdgeColor.r, sprite->EdgeColor.g,
-                  sprite->EdgeColor.b, sprite->EdgeColor.a);
+    std::snprintf(buffer, sizeof buffer, "%d|%g|%g|%g|%x|%x|%g,%g,%g,%g|%g,%g,%g,%g", static_cast<int>(picture->Shape),
+                  picture->NativeWidth, picture->NativeHeight, picture->Radius, static_cast<unsigned>(picture->Body),
+                  static_cast<unsigned>(picture->Outline), picture->BodyColor.r, picture->BodyColor.g,
+                  picture->BodyColor.b, picture->BodyColor.a, picture->EdgeColor.r, picture->EdgeColor.g,
+                  picture->EdgeColor.b, picture->EdgeColor.a);
     return buffer;
 }
 
-bool IsPlainRect(const Sprite* sprite) { return !sprite || sprite->Shape == SpriteShape::Rect; }
+bool IsPlainRect(const Picture* picture) { return !picture || picture->Shape == PictureShape::Rect; }
 
 }
 
@@ -316,7 +316,7 @@ void CanvasRenderer::Copy(const Texture& texture, const Placement& place, Color 
     SDL_RenderCopyExF(m_renderer, texture.Handle, nullptr, &place.Dst, place.Angle, nullptr, place.Flip);
 }
 
-const CanvasRenderer::Texture* CanvasRenderer::Picture(const std::string& key, const std::function<bool(Bitmap&)>& draw)
+const CanvasRenderer::Texture* CanvasRenderer::TextureFor(const std::string& key, const std::function<bool(Bitmap&)>& draw)
 {
     if (auto it = m_textures.find(key); it != m_textures.end()) {
         it->second.LastUsed = m_frame;
@@ -344,11 +344,11 @@ const CanvasRenderer::Texture* CanvasRenderer::Picture(const std::string& key, c
 
 void CanvasRenderer::DrawImage(const DrawItem& item, const Affine& m)
 {
-    const Sprite* sprite = item.Picture.get();
+    const Picture* picture = item.Picture.get();
     Placement place = Place(m, {0, 0}, item.Width, item.Height, std::nullopt);
     if (!place.Visible)
         return;
-    if (IsPlainRect(sprite) && place.Aligned) {
+    if (IsPlainRect(picture) && place.Aligned) {
         FillBox(place, item.Tint);
         return;
     }
@@ -357,11 +357,11 @@ void CanvasRenderer::DrawImage(const DrawItem& item, const Affine& m)
     int pad = place.Aligned ? 0 : 1;
     place.Grow(pad, pad);
     int w = std::min(place.TexWidth, m_maxTexture), h = std::min(place.TexHeight, m_maxTexture);
-    std::string key = "P|" + SpriteKey(sprite) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(pad);
-    const Texture* texture = Picture(key, [&](Bitmap& out) {
-        if (sprite && sprite->Shape == SpriteShape::Glyph)
-            return RasterGlyph(m_fonts, *sprite, w, h, pad, false, out);
-        RasterShape(sprite, w, h, pad, out);
+    std::string key = "P|" + PictureKey(picture) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(pad);
+    const Texture* texture = TextureFor(key, [&](Bitmap& out) {
+        if (picture && picture->Shape == PictureShape::Glyph)
+            return RasterGlyph(m_fonts, *picture, w, h, pad, false, out);
+        RasterShape(picture, w, h, pad, out);
         return true;
     });
     if (texture)
@@ -370,7 +370,7 @@ void CanvasRenderer::DrawImage(const DrawItem& item, const Affine& m)
 
 void CanvasRenderer::DrawOutline(const DrawItem& item, const Affine& m)
 {
-    const Sprite* sprite = item.Picture.get();
+    const Picture* picture = item.Picture.get();
     Placement place = Place(m, {0, 0}, item.Width, item.Height, std::nullopt);
     if (!place.Visible || item.Width <= 0 || item.Height <= 0)
         return;
@@ -384,15 +384,15 @@ void CanvasRenderer::DrawOutline(const DrawItem& item, const Affine& m)
     int grow_x = static_cast<int>(std::ceil(shift_x - 1e-4f)), grow_y = static_cast<int>(std::ceil(shift_y - 1e-4f));
     char shifts[64];
     std::snprintf(shifts, sizeof shifts, "|%.3f,%.3f", shift_x, shift_y);
-    std::string key = "O|" + SpriteKey(sprite) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" +
+    std::string key = "O|" + PictureKey(picture) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" +
         std::to_string(pad) + shifts;
-    const Texture* texture = Picture(key, [&](Bitmap& out) {
+    const Texture* texture = TextureFor(key, [&](Bitmap& out) {
         Bitmap mask;
-        if (sprite && sprite->Shape == SpriteShape::Glyph) {
-            if (!RasterGlyph(m_fonts, *sprite, w, h, pad, true, mask))
+        if (picture && picture->Shape == PictureShape::Glyph) {
+            if (!RasterGlyph(m_fonts, *picture, w, h, pad, true, mask))
                 return false;
         } else {
-            RasterShape(sprite, w, h, pad, mask);
+            RasterShape(picture, w, h, pad, mask);
         }
         RasterOutline(mask, shift_x, shift_y, out);
         return true;
@@ -495,7 +495,7 @@ void CanvasRenderer::DrawCaret(const DrawItem& item, const Affine& m)
         FillBox(place, item.Tint);
         return;
     }
-    const Texture* texture = Picture("P|rect|1x1|0", [](Bitmap& out) {
+    const Texture* texture = TextureFor("P|rect|1x1|0", [](Bitmap& out) {
         RasterShape(nullptr, 1, 1, 0, out);
         return true;
     });

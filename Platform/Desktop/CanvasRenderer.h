@@ -56,7 +56,7 @@ private:
     void DrawCaret(const DrawItem& item, const Affine& to_pixels);
     void FillBox(const Placement& place, Color tint);
     void Copy(const Texture& texture, const Placement& place, Color tint);
-    const Texture* Picture(const std::string& key, const std::function<bool(Bitmap&)>& draw);
+    const Texture* TextureFor(const std::string& key, const std::function<bool(Bitmap&)>& draw);
     const Texture* Label(const DrawItem& item, int pixel_size, int wrap_width);
     void Evict();
 

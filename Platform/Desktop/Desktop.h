@@ -32,7 +32,7 @@ struct WindowOptions {
 int RunWindow(World& world, const WindowOptions& options);
 
 // A rendered picture: straight RGBA, four bytes a pixel, rows top to bottom.
-struct Picture {
+struct RgbaPicture {
     int Width = 0;
     int Height = 0;
     std::vector<uint8_t> Rgba;
@@ -46,10 +46,10 @@ struct Picture {
 // Draws the world's current state offscreen, with no display: the given area
 // of the canvas, `width` pixels wide and as high as the area's shape asks.
 // A transparent picture shows only what the scene draws (for icons).
-std::optional<Picture> RenderPicture(const World& world, int width, const CanvasArea& area, std::string& error,
+std::optional<RgbaPicture> RenderPicture(const World& world, int width, const CanvasArea& area, std::string& error,
                                      bool transparent = false);
-bool SavePicture(const Picture& picture, const std::string& path, std::string& error);
-std::optional<Picture> LoadPicture(const std::string& path, std::string& error);
+bool SavePicture(const RgbaPicture& picture, const std::string& path, std::string& error);
+std::optional<RgbaPicture> LoadPicture(const std::string& path, std::string& error);
 
 // Draws the world's current state offscreen (no display needed) and writes a
 // PNG of the canvas, `width` pixels wide. Returns false and says why on failure.

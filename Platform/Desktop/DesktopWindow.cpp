@@ -120,7 +120,7 @@ void DesktopWindow::SetIcon()
     {
         World icon;
         icon.RegisterScene("Icon", m_options.Icon);
-        if (icon.LoadSceneNow("Icon")) {
+        if (icon.OpenSceneNow("Icon")) {
             std::string error;
             CanvasArea area {{0, 0}, m_options.IconSize, m_options.IconSize};
             if (auto picture = RenderPicture(icon, 128, area, error, true)) {

@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include "Platform/Button.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/World.h"
 
 namespace duo::desktop {
@@ -142,16 +142,16 @@ void InputRouter::PressUndo()
     // so a panel over the button, or a button that is off, takes nothing.
     if (PointerHeld())
         return;
-    std::vector<GameObject*> found;
+    std::vector<SceneObject*> found;
     m_world.FindAllByName("UndoButton", found);
-    for (GameObject* object : found) {
-        if (!object->ActiveInHierarchy())
+    for (SceneObject* object : found) {
+        if (!object->IsShown())
             continue;
-        if (auto* button = object->GetComponent<Button>(); button && !button->Interactable)
+        if (auto* button = object->Get<Button>(); button && !button->Enabled)
             continue;
         Vec2 centre = object->LocalToWorld().Apply({0, 0});
         bool reaches = false;
-        for (GameObject* hit = m_world.Raycast(centre); hit && !reaches; hit = hit->Parent())
+        for (SceneObject* hit = m_world.PressTargetAt(centre); hit && !reaches; hit = hit->Parent())
             reaches = hit == object;
         if (!reaches)
             continue;

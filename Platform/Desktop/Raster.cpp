@@ -117,7 +117,7 @@ float Sample(const Bitmap& mask, float x, float y)
 
 }
 
-void RasterShape(const Sprite* sprite, int width, int height, int pad, Bitmap& out)
+void RasterShape(const Picture* picture, int width, int height, int pad, Bitmap& out)
 {
     out.Resize(width, height);
     FillWhite(out);
@@ -125,32 +125,32 @@ void RasterShape(const Sprite* sprite, int width, int height, int pad, Bitmap& o
     float half_h = (height - 2.0f * pad) / 2;
     if (half_w <= 0 || half_h <= 0)
         return;
-    SpriteShape shape = sprite ? sprite->Shape : SpriteShape::Rect;
+    PictureShape shape = picture ? picture->Shape : PictureShape::Rect;
     // Radii are in the picture's own units and scale with it.
     float unit = 1;
-    if (sprite && sprite->NativeWidth > 0 && sprite->NativeHeight > 0)
-        unit = std::min(2 * half_w / sprite->NativeWidth, 2 * half_h / sprite->NativeHeight);
-    float radius = sprite ? std::clamp(sprite->Radius * unit, 0.0f, std::min(half_w, half_h)) : 0;
+    if (picture && picture->NativeWidth > 0 && picture->NativeHeight > 0)
+        unit = std::min(2 * half_w / picture->NativeWidth, 2 * half_h / picture->NativeHeight);
+    float radius = picture ? std::clamp(picture->Radius * unit, 0.0f, std::min(half_w, half_h)) : 0;
     float cx = width / 2.0f, cy = height / 2.0f;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             float px = x + 0.5f - cx, py = y + 0.5f - cy;
             float d = 0;
             switch (shape) {
-            case SpriteShape::RoundedRect:
+            case PictureShape::RoundedRect:
                 d = RoundedBoxDistance(px, py, half_w, half_h, radius);
                 break;
-            case SpriteShape::Circle:
+            case PictureShape::Circle:
                 d = EllipseDistance(px, py, half_w, half_h);
                 break;
-            case SpriteShape::Ring: {
+            case PictureShape::Ring: {
                 float outer = EllipseDistance(px, py, half_w, half_h);
                 float line = std::max(radius, 1.0f);
                 d = std::abs(outer + line / 2) - line / 2;
                 break;
             }
-            case SpriteShape::Rect:
-            case SpriteShape::Glyph:
+            case PictureShape::Rect:
+            case PictureShape::Glyph:
                 d = std::max(std::abs(px) - half_w, std::abs(py) - half_h);
                 break;
             }
@@ -159,7 +159,7 @@ void RasterShape(const Sprite* sprite, int width, int height, int pad, Bitmap& o
     }
 }
 
-bool RasterGlyph(FontLibrary& fonts, const Sprite& sprite, int width, int height, int pad, bool mask, Bitmap& out)
+bool RasterGlyph(FontLibrary& fonts, const Picture& picture, int width, int height, int pad, bool mask, Bitmap& out)
 {
     out.Resize(width, height);
     int inner_w = width - 2 * pad, inner_h = height - 2 * pad;
@@ -173,7 +173,7 @@ bool RasterGlyph(FontLibrary& fonts, const Sprite& sprite, int width, int height
         return false;
     int ink_min_x = 1 << 30, ink_max_x = -(1 << 30), ink_min_y = 1 << 30, ink_max_y = -(1 << 30);
     bool any = false;
-    for (char32_t code : {sprite.Body, sprite.Outline}) {
+    for (char32_t code : {picture.Body, picture.Outline}) {
         int a, b, c, d;
         if (InkBox(nominal, code, a, b, c, d)) {
             ink_min_x = std::min(ink_min_x, a), ink_max_x = std::max(ink_max_x, b);
@@ -191,8 +191,8 @@ bool RasterGlyph(FontLibrary& fonts, const Sprite& sprite, int width, int height
         return false;
 
     GlyphCoverage body, edge;
-    RenderGlyph(font, sprite.Body, body);
-    RenderGlyph(font, sprite.Outline, edge);
+    RenderGlyph(font, picture.Body, body);
+    RenderGlyph(font, picture.Outline, edge);
     if (!body.HasInk() && !edge.HasInk())
         return false;
     // Both glyphs share their origin, so one ink box places them together.
@@ -250,8 +250,8 @@ bool RasterGlyph(FontLibrary& fonts, const Sprite& sprite, int width, int height
         return rim ? ink[i] : 1.0f;
     };
 
-    const Color& bc = sprite.BodyColor;
-    const Color& ec = sprite.EdgeColor;
+    const Color& bc = picture.BodyColor;
+    const Color& ec = picture.EdgeColor;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             float ab = silhouette(x, y);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/Sprite.h"
+#include "Platform/Picture.h"
 
 namespace duo::desktop {
 
@@ -22,16 +22,16 @@ struct Bitmap {
     uint8_t Alpha(int x, int y) const { return Rgba[(static_cast<size_t>(y) * Width + x) * 4 + 3]; }
 };
 
-// A shape (or a plain rectangle when `sprite` is null or not a shape) filling
+// A shape (or a plain rectangle when `picture` is null or not a shape) filling
 // a width x height box less `pad` transparent pixels on every side: white,
 // with its coverage as alpha, so a tint gives it its colour.
-void RasterShape(const Sprite* sprite, int width, int height, int pad, Bitmap& out);
+void RasterShape(const Picture* picture, int width, int height, int pad, Bitmap& out);
 
 // A glyph picture fitted into the box (less `pad`), centred: its body glyph
 // in BodyColor under its outline glyph in EdgeColor. With `mask` the two are
 // one white silhouette instead, which is what an outline of it is made of.
 // Returns false when the font has neither glyph.
-bool RasterGlyph(FontLibrary& fonts, const Sprite& sprite, int width, int height, int pad, bool mask, Bitmap& out);
+bool RasterGlyph(FontLibrary& fonts, const Picture& picture, int width, int height, int pad, bool mask, Bitmap& out);
 
 // The silhouette of `mask` shifted by (+-shift_x, +-shift_y) pixels, the four
 // diagonal ways at once, as one white picture grown by the shift on every side.

@@ -24,9 +24,9 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-Picture FromSurface(SDL_Surface* rgba)
+RgbaPicture FromSurface(SDL_Surface* rgba)
 {
-    Picture picture;
+    RgbaPicture picture;
     picture.Width = rgba->w;
     picture.Height = rgba->h;
     picture.Rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
@@ -41,7 +41,7 @@ Picture FromSurface(SDL_Surface* rgba)
 
 }
 
-std::optional<Picture> RenderPicture(const World& world, int width, const CanvasArea& area, std::string& error,
+std::optional<RgbaPicture> RenderPicture(const World& world, int width, const CanvasArea& area, std::string& error,
                                      bool transparent)
 {
     if (width < 1 || width > 16384 || area.Width <= 0 || area.Height <= 0) {
@@ -76,7 +76,7 @@ std::optional<Picture> RenderPicture(const World& world, int width, const Canvas
         SDL_RenderPresent(renderer);
     }
     SDL_DestroyRenderer(renderer);
-    Picture picture = FromSurface(target.get());
+    RgbaPicture picture = FromSurface(target.get());
     if (transparent) {
         // Blending onto a cleared target leaves premultiplied colour; PNG
         // wants it straight.
@@ -91,7 +91,7 @@ std::optional<Picture> RenderPicture(const World& world, int width, const Canvas
     return picture;
 }
 
-bool SavePicture(const Picture& picture, const std::string& path, std::string& error)
+bool SavePicture(const RgbaPicture& picture, const std::string& path, std::string& error)
 {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Rgba.data()), picture.Width,
                                                           picture.Height, 32, picture.Width * 4,
@@ -109,7 +109,7 @@ bool SavePicture(const Picture& picture, const std::string& path, std::string& e
     return true;
 }
 
-std::optional<Picture> LoadPicture(const std::string& path, std::string& error)
+std::optional<RgbaPicture> LoadPicture(const std::string& path, std::string& error)
 {
     SurfacePtr loaded(IMG_Load(path.c_str()));
     if (!loaded) {

@@ -13,5 +13,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void duo_start()
     app.Register = [](duo::World& world) { duochess::RegisterScenes(world); };
     app.FirstScene = [](const duo::World& world) { return std::string(duochess::FirstScene(world)); };
     app.Background = duochess::style::Background;
-    duo::web::Start(std::move(app));
+    duo::web::RunInPage(std::move(app));
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Platform/DrawList.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/InputField.h"
 #include "Platform/Log.h"
-#include "Platform/Text.h"
-#include "Platform/Web/WebPrefs.h"
+#include "Platform/Label.h"
+#include "Platform/Web/WebPreferences.h"
 #include "Platform/World.h"
 
 // The page side, in library_duo.js.
@@ -67,8 +67,8 @@ public:
     {
         Log::SetEcho(true, LogLevel::Info);
         duo_web_init();
-        m_prefs = std::make_unique<WebPrefs>();
-        Prefs::Use(m_prefs.get());
+        m_prefs = std::make_unique<WebPreferences>();
+        Preferences::Use(m_prefs.get());
         World::SetCurrent(&m_world);
         m_world.SetDevice(&m_device);
         m_app.Register(m_world);
@@ -76,7 +76,7 @@ public:
         if (!m_world.HasScene(first))
             Log::Error("The game has no scene named \"" + first + "\".");
         else
-            m_world.LoadSceneNow(first);
+            m_world.OpenSceneNow(first);
         m_last = duo_web_now();
         // The first frame is drawn at once, not at the next animation frame.
         Step(1.0 / 60.0);
@@ -108,10 +108,10 @@ public:
         InputField* field = id == m_fieldId ? m_field.Get() : nullptr;
         if (!field)
             return utf8;
-        field->text.clear();
+        field->Text.clear();
         field->Type(utf8);
         m_dirty = true;
-        return field->text.c_str();
+        return field->Text.c_str();
     }
 
     void FieldFocus(int id, bool focused)
@@ -123,7 +123,7 @@ public:
         if (focused)
             field->Focus();
         else
-            field->Blur();
+            field->Unfocus();
         m_dirty = true;
     }
 
@@ -184,15 +184,15 @@ private:
     InputField* FieldToServe()
     {
         if (InputField* focused = m_world.FocusedField()) {
-            if (focused->gameObject().ActiveInHierarchy())
+            if (focused->Owner().IsShown())
                 return focused;
             // A field that was hidden while open can no longer be typed in.
-            focused->Blur();
+            focused->Unfocus();
         }
-        for (InputField* field : m_world.FindObjectsOfType<InputField>()) {
-            GameObject& object = field->gameObject();
+        for (InputField* field : m_world.FindAllInScene<InputField>()) {
+            SceneObject& object = field->Owner();
             Vec2 centre = object.LocalToWorld().Apply({0, 0});
-            for (GameObject* hit = m_world.Raycast(centre); hit; hit = hit->Parent())
+            for (SceneObject* hit = m_world.PressTargetAt(centre); hit; hit = hit->Parent())
                 if (hit == &object)
                     return field;
         }
@@ -212,16 +212,16 @@ private:
             duo_web_field_place(-1, 0, 0, 0, 0, 0, 0, 0, 0, "", 0, 0, 0, 0, 0, 0, 0);
             return;
         }
-        const Text* label = field->TextComponent.Get();
-        const GameObject& holder = label ? label->gameObject() : field->gameObject();
+        const Label* label = field->TextLabel.Get();
+        const SceneObject& holder = label ? label->Owner() : field->Owner();
         Affine m = holder.LocalToWorld();
-        Color color = label ? label->color : Color {1, 1, 1, 1};
+        Color color = label ? label->Color : Color {1, 1, 1, 1};
         bool focused = field->IsFocused();
         if (focused != m_overlay)
             m_dirty = true;
         m_overlay = focused;
         duo_web_field_place(m_fieldId, m.a, m.b, m.c, m.d, m.tx, m.ty, holder.Width, holder.Height,
-                            field->text.c_str(), label ? label->FontSize : 48, AlignCode(label ? label->Align : TextAlign::Center),
+                            field->Text.c_str(), label ? label->FontSize : 48, AlignCode(label ? label->Align : TextAlign::Center),
                             color.r, color.g, color.b, focused, focused && !m_inputFocused);
         m_overlayLabel = holder.LocalToWorld();
     }
@@ -287,47 +287,47 @@ private:
     {
         bool silhouette = item.Kind == DrawKind::Outline;
         Affine t = item.Transform * Affine {1, 0, 0, 1, shift.x, shift.y};
-        const Sprite* sprite = item.Picture.get();
-        const char* name = sprite ? sprite->Name.c_str() : "";
-        if (!sprite || sprite->Shape != SpriteShape::Glyph) {
+        const Picture* picture = item.Picture.get();
+        const char* name = picture ? picture->Name.c_str() : "";
+        if (!picture || picture->Shape != PictureShape::Glyph) {
             int shape = 0;
             float radius = 0;
-            if (sprite) {
-                switch (sprite->Shape) {
-                case SpriteShape::Rect:
+            if (picture) {
+                switch (picture->Shape) {
+                case PictureShape::Rect:
                     shape = 0;
                     break;
-                case SpriteShape::RoundedRect:
+                case PictureShape::RoundedRect:
                     shape = 1;
                     break;
-                case SpriteShape::Circle:
+                case PictureShape::Circle:
                     shape = 2;
                     break;
-                case SpriteShape::Ring:
+                case PictureShape::Ring:
                     shape = 3;
                     break;
-                case SpriteShape::Glyph:
+                case PictureShape::Glyph:
                     break;
                 }
                 // The radius is in the picture's native units.
-                float native = std::max(sprite->NativeHeight, 1.0f);
-                radius = sprite->Radius * item.Height / native;
+                float native = std::max(picture->NativeHeight, 1.0f);
+                radius = picture->Radius * item.Height / native;
             }
             duo_web_shape(shape, t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, radius, tint.r, tint.g,
                           tint.b, tint.a, name);
             return;
         }
-        Color body = silhouette ? tint : Tinted(sprite->BodyColor, tint);
-        Color edge = silhouette ? tint : Tinted(sprite->EdgeColor, tint);
-        duo_web_glyph(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, static_cast<int>(sprite->Body),
-                      static_cast<int>(sprite->Outline), body.r, body.g, body.b, body.a, edge.r, edge.g, edge.b, edge.a,
+        Color body = silhouette ? tint : Tinted(picture->BodyColor, tint);
+        Color edge = silhouette ? tint : Tinted(picture->EdgeColor, tint);
+        duo_web_glyph(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, static_cast<int>(picture->Body),
+                      static_cast<int>(picture->Outline), body.r, body.g, body.b, body.a, edge.r, edge.g, edge.b, edge.a,
                       name);
     }
 
     App m_app;
     World m_world;
     BrowserDevice m_device;
-    std::unique_ptr<WebPrefs> m_prefs;
+    std::unique_ptr<WebPreferences> m_prefs;
     std::vector<DrawItem> m_items;
     std::vector<DrawItem> m_drawn;
     bool m_dirty = true;
@@ -350,15 +350,15 @@ Backend* g_backend = nullptr;
 
 // The one shown object with a name or a path of names, as the headless
 // runner resolves them: 1 found, 0 none, -1 several.
-int Resolve(const World& world, std::string_view name_or_path, GameObject*& out)
+int Resolve(const World& world, std::string_view name_or_path, SceneObject*& out)
 {
     size_t slash = name_or_path.find('/');
-    std::vector<GameObject*> heads;
+    std::vector<SceneObject*> heads;
     world.FindAllByName(name_or_path.substr(0, slash), heads);
-    std::vector<GameObject*> matches;
-    for (GameObject* object : heads) {
-        GameObject* found = slash == std::string_view::npos ? object : object->Find(name_or_path.substr(slash + 1));
-        if (found && found->ActiveInHierarchy())
+    std::vector<SceneObject*> matches;
+    for (SceneObject* object : heads) {
+        SceneObject* found = slash == std::string_view::npos ? object : object->FindChild(name_or_path.substr(slash + 1));
+        if (found && found->IsShown())
             matches.push_back(found);
     }
     out = matches.size() == 1 ? matches.front() : nullptr;
@@ -367,7 +367,7 @@ int Resolve(const World& world, std::string_view name_or_path, GameObject*& out)
 
 }
 
-void Start(App app)
+void RunInPage(App app)
 {
     static Backend backend(std::move(app));
     g_backend = &backend;
@@ -409,7 +409,7 @@ EMSCRIPTEN_KEEPALIVE int duo_web_test_centre(const char* name, float* out)
 {
     if (!duo::web::g_backend)
         return 0;
-    duo::GameObject* object = nullptr;
+    duo::SceneObject* object = nullptr;
     int found = duo::web::Resolve(duo::web::g_backend->world(), name, object);
     if (found == 1) {
         duo::Vec2 centre = object->LocalToWorld().Apply({0, 0});
@@ -420,7 +420,7 @@ EMSCRIPTEN_KEEPALIVE int duo_web_test_centre(const char* name, float* out)
 
 EMSCRIPTEN_KEEPALIVE const char* duo_web_test_scene()
 {
-    return duo::web::g_backend ? duo::web::g_backend->world().ActiveSceneName().c_str() : "";
+    return duo::web::g_backend ? duo::web::g_backend->world().SceneName().c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int duo_web_test_has_scene(const char* name)

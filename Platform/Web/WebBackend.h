@@ -27,6 +27,6 @@ struct App {
 
 // Sets the world up in the page and starts the frame loop; returns at once,
 // the browser then calls the loop every frame.
-void Start(App app);
+void RunInPage(App app);
 
 }

@@ -8,7 +8,7 @@
 #include "Platform/Image.h"
 #include "Platform/InputField.h"
 #include "Platform/Outline.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 #include "SceneFixture.h"
 
 using namespace duo;
@@ -23,37 +23,37 @@ constexpr Color Red {1, 0, 0, 1};
 constexpr Color Green {0, 1, 0, 1};
 constexpr Color Blue {0, 0, 1, 1};
 
-SpriteRef Shape(SpriteShape shape, float size, float radius = 0)
+PictureRef Shape(PictureShape shape, float size, float radius = 0)
 {
-    Sprite s;
+    Picture s;
     s.Shape = shape;
     s.NativeWidth = s.NativeHeight = size;
     s.Radius = radius;
-    return std::make_shared<const Sprite>(s);
+    return std::make_shared<const Picture>(s);
 }
 
 // A glyph picture: the letter in white, with no outline glyph over it.
-SpriteRef Letter(char32_t letter)
+PictureRef Letter(char32_t letter)
 {
-    Sprite s;
-    s.Shape = SpriteShape::Glyph;
+    Picture s;
+    s.Shape = PictureShape::Glyph;
     s.Body = letter;
     s.BodyColor = White;
-    return std::make_shared<const Sprite>(s);
+    return std::make_shared<const Picture>(s);
 }
 
-GameObject& AddImage(GameObject& parent, Vec2 at, float w, float h, Color color, SpriteRef sprite = nullptr)
+SceneObject& AddImage(SceneObject& parent, Vec2 at, float w, float h, Color color, PictureRef picture = nullptr)
 {
     auto& object = parent.AddChild("Image");
     object.SetSize(w, h);
     object.SetAnchoredPosition(at);
-    auto& image = object.AddComponent<Image>();
-    image.color = color;
-    image.sprite = std::move(sprite);
+    auto& image = object.Add<Image>();
+    image.Color = color;
+    image.Picture = std::move(picture);
     return object;
 }
 
-GameObject& Backdrop(World& w, Color color)
+SceneObject& Backdrop(World& w, Color color)
 {
     auto& canvas = w.CreateRoot("Canvas");
     canvas.SetSize(1080, 1920);
@@ -68,7 +68,7 @@ struct Ink {
     float Y = 0;
     int Count = 0;
 };
-Ink InkIn(const Picture& picture, Vec2 canvas_centre, float canvas_w, float canvas_h)
+Ink InkIn(const RgbaPicture& picture, Vec2 canvas_centre, float canvas_w, float canvas_h)
 {
     auto view = CanvasView::Fit(picture.Width, picture.Height);
     Vec2 c = view.ToPixel(canvas_centre);
@@ -93,11 +93,11 @@ TEST(CanvasRenderer, ShapesAndColoursLandWhereTheSceneSays)
     SceneFixture scene([](World& w) {
         auto& canvas = Backdrop(w, Blue);
         AddImage(canvas, {-300, 600}, 200, 200, Red);
-        AddImage(canvas, {0, 0}, 400, 400, Green, Shape(SpriteShape::Circle, 100));
-        AddImage(canvas, {300, -600}, 300, 200, {1, 1, 1, 0.5f}, Shape(SpriteShape::RoundedRect, 300, 60));
-        AddImage(canvas, {-300, -600}, 300, 300, Red, Shape(SpriteShape::Ring, 300, 30));
+        AddImage(canvas, {0, 0}, 400, 400, Green, Shape(PictureShape::Circle, 100));
+        AddImage(canvas, {300, -600}, 300, 200, {1, 1, 1, 0.5f}, Shape(PictureShape::RoundedRect, 300, 60));
+        AddImage(canvas, {-300, -600}, 300, 300, Red, Shape(PictureShape::Ring, 300, 30));
     });
-    Picture picture = scene.Shoot(540);
+    RgbaPicture picture = scene.Shoot(540);
     ASSERT_EQ(picture.Width, 540);
     ASSERT_EQ(picture.Height, 960);
 
@@ -142,7 +142,7 @@ TEST(CanvasRenderer, PicturesAreTurnedByTheirRotation)
         band.RotationZ = 180;
         AddImage(band, {300, 0}, 300, 300, White, Letter(U'L'));
     });
-    Picture picture = scene.Shoot(540);
+    RgbaPicture picture = scene.Shoot(540);
     Ink upright = InkIn(picture, {-300, 500}, 420, 420);
     ASSERT_GT(upright.Count, 400);
     ASSERT_LT(upright.X, -5);
@@ -176,17 +176,17 @@ TEST(CanvasRenderer, GlyphPicturesFillTheirBodyUnderTheOutline)
 {
     // A white piece: the body colour fills the whole silhouette, the outline
     // glyph's lines lie over it in the edge colour, the board shows around.
-    Sprite king;
-    king.Shape = SpriteShape::Glyph;
+    Picture king;
+    king.Shape = PictureShape::Glyph;
     king.Outline = U'\u2654';
     king.Body = U'\u265A';
     king.BodyColor = White;
     king.EdgeColor = Black;
     SceneFixture scene([&](World& w) {
         auto& canvas = Backdrop(w, Blue);
-        AddImage(canvas, {0, 0}, 600, 600, White, std::make_shared<const Sprite>(king));
+        AddImage(canvas, {0, 0}, 600, 600, White, std::make_shared<const Picture>(king));
     });
-    Picture picture = scene.Shoot(1080);
+    RgbaPicture picture = scene.Shoot(1080);
     int white = 0, black = 0, blue = 0;
     auto view = CanvasView::Fit(picture.Width, picture.Height);
     Vec2 c = view.ToPixel({0, 0});
@@ -211,11 +211,11 @@ TEST(CanvasRenderer, OutlineIsAnEdgeAroundTheShape)
     SceneFixture scene([](World& w) {
         auto& canvas = Backdrop(w, Black);
         auto& square = AddImage(canvas, {0, 0}, 400, 400, White);
-        auto& outline = square.AddComponent<Outline>();
-        outline.EffectColor = Red;
-        outline.EffectDistance = {20, -20};
+        auto& outline = square.Add<Outline>();
+        outline.Color = Red;
+        outline.Offset = {20, -20};
     });
-    Picture picture = scene.Shoot(1080);
+    RgbaPicture picture = scene.Shoot(1080);
     for (Vec2 at : {Vec2 {210, 0}, Vec2 {-210, 0}, Vec2 {0, 210}, Vec2 {0, -210}, Vec2 {210, 210}})
         EXPECT_TRUE(Near(PixelAt(picture, at), Red)) << at.x << "," << at.y << " " << Describe(PixelAt(picture, at));
     EXPECT_TRUE(Near(PixelAt(picture, {190, 0}), White));
@@ -233,25 +233,25 @@ TEST(CanvasRenderer, TextIsDrawnWithItsAlignmentAndCaret)
             auto& label = canvas.AddChild("Label");
             label.SetSize(1000, 200);
             label.SetAnchoredPosition({0, 600.0f - 300 * i});
-            auto& text = label.AddComponent<Text>();
-            text.text = "Hello";
+            auto& text = label.Add<Label>();
+            text.Text = "Hello";
             text.FontSize = 100;
             text.Align = aligns[i];
         }
         auto& field_object = canvas.AddChild("Field");
         field_object.SetSize(1000, 200);
         field_object.SetAnchoredPosition({0, -500});
-        auto& label = field_object.AddComponent<Text>();
+        auto& label = field_object.Add<Label>();
         label.FontSize = 100;
         label.Align = TextAlign::Left;
-        auto& field = field_object.AddComponent<InputField>();
-        field.TextComponent = &label;
-        field.text = "Hi";
+        auto& field = field_object.Add<InputField>();
+        field.TextLabel = &label;
+        field.Text = "Hi";
         field.Focus();
     });
-    auto field_of = [](SceneFixture& f) { return f.world.FindObjectOfType<InputField>(); };
+    auto field_of = [](SceneFixture& f) { return f.world.FindInScene<InputField>(); };
     scene.world.RunFrame(1.0 / 60.0);
-    Picture picture = scene.Shoot(1080);
+    RgbaPicture picture = scene.Shoot(1080);
     auto ink_between = [&](float y, float from_x, float to_x) {
         Ink ink = InkIn(picture, {(from_x + to_x) / 2, y}, to_x - from_x, 200);
         return ink.Count;
@@ -267,9 +267,9 @@ TEST(CanvasRenderer, TextIsDrawnWithItsAlignmentAndCaret)
     // The caret is what changes when the field loses the focus, and it
     // stands right after "Hi" (about 103 units wide at this size).
     EXPECT_GT(ink_between(-500, -500, -400), 300);
-    field_of(scene)->Blur();
+    field_of(scene)->Unfocus();
     scene.world.RunFrame(1.0 / 60.0);
-    Picture blurred = scene.Shoot(1080);
+    RgbaPicture blurred = scene.Shoot(1080);
     auto view = CanvasView::Fit(1080, 1920);
     int changed = 0;
     float min_x = 1e9f, max_x = -1e9f;
@@ -296,13 +296,13 @@ TEST(CanvasRenderer, WrappedLinesKeepTheirAlignment)
             auto& label = canvas.AddChild("Label");
             label.SetSize(400, 400);
             label.SetAnchoredPosition({0, 400.0f - 800 * i});
-            auto& text = label.AddComponent<Text>();
-            text.text = "Saved Home";
+            auto& text = label.Add<Label>();
+            text.Text = "Saved Home";
             text.FontSize = 100;
             text.Align = aligns[i];
         }
     });
-    Picture picture = scene.Shoot(1080);
+    RgbaPicture picture = scene.Shoot(1080);
     auto view = CanvasView::Fit(1080, 1920);
     for (int i = 0; i < 2; ++i) {
         Vec2 centre = view.ToPixel({0, 400.0f - 800 * i});
@@ -346,12 +346,12 @@ TEST(CanvasRenderer, LabelsAreSharpAtTheirShownSize)
         auto& canvas = Backdrop(w, Black);
         auto& label = canvas.AddChild("Label");
         label.SetSize(1000, 300);
-        auto& text = label.AddComponent<Text>();
-        text.text = "Duo Chess";
+        auto& text = label.Add<Label>();
+        text.Text = "Duo Chess";
         text.FontSize = 120;
         text.Bold = true;
     });
-    Picture picture = scene.Shoot(1080);
+    RgbaPicture picture = scene.Shoot(1080);
     int lit = 0, grey = 0;
     for (int y = 800; y < 1120; ++y)
         for (int x = 0; x < 1080; ++x) {

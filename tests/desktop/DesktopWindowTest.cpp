@@ -20,7 +20,7 @@ class Closer : public Component {
 public:
     DUO_COMPONENT(Closer)
     int Frames = 0;
-    void Update() override
+    void OnFrame() override
     {
         if (++Frames == 20) {
             SDL_Event quit;
@@ -46,8 +46,8 @@ TEST(DesktopWindow, RunsFramesUntilClosedAndEndsWithCodeZero)
     SceneFixture scene([&](World& w) {
         auto& canvas = w.CreateRoot("Canvas");
         canvas.SetSize(1080, 1920);
-        canvas.AddComponent<Image>().color = {0.2f, 0.3f, 0.4f, 1};
-        closer = &canvas.AddComponent<Closer>();
+        canvas.Add<Image>().Color = {0.2f, 0.3f, 0.4f, 1};
+        closer = &canvas.Add<Closer>();
     });
     Log::Clear();
     WindowOptions options;

@@ -8,7 +8,7 @@
 #include "Platform/Desktop/InputRouter.h"
 #include "Platform/Image.h"
 #include "Platform/InputField.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 #include "SceneFixture.h"
 
 using namespace duo;
@@ -79,8 +79,8 @@ struct Quarters {
                 auto& quarter = canvas.AddChild("Quarter" + std::to_string(i));
                 quarter.SetSize(540, 960);
                 quarter.SetAnchoredPosition(centres[i]);
-                quarter.AddComponent<Image>();
-                quarter.AddComponent<Button>().AddListener([this, i] { ++Presses[i]; });
+                quarter.Add<Image>();
+                quarter.Add<Button>().AddPressListener([this, i] { ++Presses[i]; });
             }
         });
         Owned = std::make_unique<InputRouter>(Scene->world);
@@ -180,16 +180,16 @@ TEST(InputRouter, CtrlZTapsTheShownUndoButton)
             auto& undo = canvas.AddChild("UndoButton");
             undo.SetSize(200, 100);
             undo.SetAnchoredPosition({300, -800});
-            undo.AddComponent<Image>();
-            auto& button = undo.AddComponent<Button>();
-            button.AddListener([&] { ++presses; });
-            button.Interactable = c.Kind != Setup::Disabled;
+            undo.Add<Image>();
+            auto& button = undo.Add<Button>();
+            button.AddPressListener([&] { ++presses; });
+            button.Enabled = c.Kind != Setup::Disabled;
             if (c.Kind == Setup::Hidden)
-                undo.SetActive(false);
+                undo.SetShown(false);
             if (c.Kind == Setup::Covered) {
                 auto& panel = canvas.AddChild("Panel");
                 panel.SetSize(1080, 1920);
-                panel.AddComponent<Image>();
+                panel.Add<Image>();
             }
         });
         InputRouter router(scene.world);
@@ -210,15 +210,15 @@ TEST(InputRouter, KeysTypeIntoTheFocusedFieldAndWindowKeysAskTheWindow)
     SceneFixture scene([&](World& w) {
         auto& canvas = w.CreateRoot("Canvas");
         auto& object = canvas.AddChild("Name");
-        object.AddComponent<Image>();
-        field = &object.AddComponent<InputField>();
+        object.Add<Image>();
+        field = &object.Add<InputField>();
     });
     InputRouter router(scene.world);
     router.SetView(CanvasView::Fit(540, 960), 1, 1);
 
     router.Handle(Typed("lost"));
     scene.world.RunFrame(1.0 / 60.0);
-    EXPECT_EQ(field->text, "");
+    EXPECT_EQ(field->Text, "");
 
     field->Focus();
     router.Handle(Typed("Gam"));
@@ -226,7 +226,7 @@ TEST(InputRouter, KeysTypeIntoTheFocusedFieldAndWindowKeysAskTheWindow)
     router.Handle(Key(SDLK_BACKSPACE));
     router.Handle(Typed("\xC3\xA9")); // é
     scene.world.RunFrame(1.0 / 60.0);
-    EXPECT_EQ(field->text, "Game\xC3\xA9");
+    EXPECT_EQ(field->Text, "Game\xC3\xA9");
     router.Handle(Key(SDLK_RETURN));
     scene.world.RunFrame(1.0 / 60.0);
     EXPECT_FALSE(field->IsFocused());

@@ -17,23 +17,23 @@ struct SceneFixture {
     {
         World::SetCurrent(&world);
         world.RegisterScene("Test", std::move(build));
-        world.LoadSceneNow("Test");
+        world.OpenSceneNow("Test");
         world.RunFrame(1.0 / 60.0);
     }
     ~SceneFixture() { World::SetCurrent(nullptr); }
 
     // The whole canvas, `width` pixels across.
-    Picture Shoot(int width = 540)
+    RgbaPicture Shoot(int width = 540)
     {
         std::string error;
         auto picture = RenderPicture(world, width, CanvasArea {}, error);
         EXPECT_TRUE(picture) << error;
-        return picture ? *picture : Picture {};
+        return picture ? *picture : RgbaPicture {};
     }
 };
 
 // The pixel under a canvas point in a picture of the whole canvas.
-inline std::array<uint8_t, 4> PixelAt(const Picture& picture, Vec2 canvas)
+inline std::array<uint8_t, 4> PixelAt(const RgbaPicture& picture, Vec2 canvas)
 {
     Vec2 p = CanvasView::Fit(picture.Width, picture.Height).ToPixel(canvas);
     return picture.At(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)));

@@ -6,27 +6,27 @@
 
 #include "Assets/Game.h"
 #include "Platform/Log.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Random.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 
 struct FuzzGame {
-    duo::PrefsStore prefs;
+    duo::PreferencesStore prefs;
     duo::World world;
     std::ostringstream out;
     duo::Runner runner {world, out};
 
     FuzzGame()
     {
-        duo::Prefs::Use(&prefs);
-        duo::Random::Seed(1);
+        duo::Preferences::Use(&prefs);
+        duo::SeedRandom(1);
         duo::Log::Clear();
         duo::World::SetCurrent(&world);
         duochess::RegisterScenes(world);
         duochess::AddRunnerSteps(runner);
     }
-    ~FuzzGame() { duo::Prefs::Use(nullptr); }
+    ~FuzzGame() { duo::Preferences::Use(nullptr); }
     FuzzGame(const FuzzGame&) = delete;
     FuzzGame& operator=(const FuzzGame&) = delete;
 };

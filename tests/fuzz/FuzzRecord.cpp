@@ -10,7 +10,7 @@
 
 #include "FuzzGame.h"
 #include "Platform/Button.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,27 +21,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzGame game;
         duo::World& world = game.world;
         duo::Runner& runner = game.runner;
-        duo::PrefsStore& prefs = game.prefs;
+        duo::PreferencesStore& prefs = game.prefs;
         std::ostringstream& out = game.out;
 
-        prefs.SetString("LoadedLevel", record);
+        prefs.WriteText("LoadedLevel", record);
         if (world.HasScene("Chess")) {
-            world.LoadSceneNow("Chess");
+            world.OpenSceneNow("Chess");
             runner.Frames(3);
             runner.WriteDump(out);
         }
-        prefs.SetString("SavedGame4", record);
+        prefs.WriteText("SavedGame4", record);
         if (world.HasScene("Menu")) {
-            world.LoadSceneNow("Menu");
+            world.OpenSceneNow("Menu");
             runner.Frames(2);
             runner.WriteDump(out);
             // The slot's play button, wherever the page is: it opens the game or does nothing.
-            if (duo::GameObject* play = runner.TryResolve("SavedBoards/Slot4/Play"))
-                if (auto* button = play->GetComponent<duo::Button>())
+            if (duo::SceneObject* play = runner.TryResolve("SavedBoards/Slot4/Play"))
+                if (auto* button = play->Get<duo::Button>())
                     button->Press();
             runner.Frames(3);
         }
-        if (prefs.GetString("SavedGame4") != record)
+        if (prefs.ReadText("SavedGame4") != record)
             std::abort();
     }
     return 0;

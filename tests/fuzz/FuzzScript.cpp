@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         duo::World& world = game.world;
         duo::Runner& runner = game.runner;
         if (world.HasScene(duochess::FirstScene(world)))
-            world.LoadSceneNow(duochess::FirstScene(world));
+            world.OpenSceneNow(duochess::FirstScene(world));
         // Long waits only cost time; keep each input quick.
         runner.AddStep("wait", [](duo::Runner& r, std::string_view) { r.Frames(30); });
         runner.AddStep("frames", [](duo::Runner& r, std::string_view) { r.Frames(5); });

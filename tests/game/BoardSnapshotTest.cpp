@@ -76,7 +76,7 @@ TEST(BoardSnapshot, TheAttackTestAsksOnlyTheOtherSide)
 TEST(BoardSnapshot, SnapshotsCopyTheSquaresWithOneChange)
 {
     chesstest::ChessGame game;
-    auto* snapshot = game.world.FindObjectOfType<BoardSnapshot>();
+    auto* snapshot = game.world.FindInScene<BoardSnapshot>();
     ASSERT_EQ(BoardSnapshot::Instance.Get(), snapshot);
     std::vector<int> initial {4, 2, 3, 5, 6, 3, 2, 4, 1, 1, 1, 1, 1, 1, 1, 1};
     initial.resize(48, 0);

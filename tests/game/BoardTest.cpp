@@ -20,9 +20,9 @@ TEST(Board, NamesAndColoursItsSquaresWithTheStoredTheme)
     const duochess::BoardColors theme = duochess::ThemeColors()[2];
     for (int i = 0; i < 64; ++i) {
         EXPECT_EQ(board.Squares[static_cast<size_t>(i)]->Name, "Square" + std::to_string(i));
-        EXPECT_EQ(board.Squares[static_cast<size_t>(i)]->SiblingIndex(), i);
+        EXPECT_EQ(board.Squares[static_cast<size_t>(i)]->ChildIndex(), i);
     }
-    auto colour = [&](int i) { return board.Squares[static_cast<size_t>(i)]->GetComponent<duo::Image>()->color; };
+    auto colour = [&](int i) { return board.Squares[static_cast<size_t>(i)]->Get<duo::Image>()->Color; };
     for (int i : {0, 2, 9, 63})
         EXPECT_EQ(colour(i), theme.Sq2) << i;
     for (int i : {1, 7, 8, 56})
@@ -34,7 +34,7 @@ TEST(Board, AThemeThatDoesNotExistFallsBackToTheFirst)
 {
     ChessGame game("", 99);
     EXPECT_EQ(game.board().SelectedColorTheme, 0);
-    EXPECT_EQ(game.board().Squares[0]->GetComponent<duo::Image>()->color, duochess::ThemeColors()[0].Sq2);
+    EXPECT_EQ(game.board().Squares[0]->Get<duo::Image>()->Color, duochess::ThemeColors()[0].Sq2);
 }
 
 TEST(Board, ANewGameKeepsTheScenesPiecesAndTurn)
@@ -103,7 +103,7 @@ TEST(Board, ARecordThatDoesNotFollowTheFormatStartsANewGame)
     for (const std::string& record : broken) {
         ChessGame game(record);
         EXPECT_EQ(game.Record(), InitialText) << record;
-        EXPECT_EQ(game.prefs.GetString("LoadedLevel"), record);
+        EXPECT_EQ(game.prefs.ReadText("LoadedLevel"), record);
         EXPECT_FALSE(game.board().IsAddingSavedPieces);
         bool logged = false;
         for (auto& entry : duo::Log::Entries())

@@ -12,7 +12,7 @@
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Square.h"
 #include "Platform/Log.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 #include "ReferenceChess.h"
@@ -26,23 +26,23 @@ public:
     explicit ChessGame(const std::string& record = "", int theme = -1)
         : runner(world, out)
     {
-        duo::Prefs::Use(&prefs);
+        duo::Preferences::Use(&prefs);
         duo::Log::Clear();
         if (!record.empty())
-            prefs.SetString("LoadedLevel", record);
+            prefs.WriteText("LoadedLevel", record);
         if (theme >= 0)
-            prefs.SetInt("SelectedColor", theme);
+            prefs.WriteInt("SelectedColor", theme);
         duo::World::SetCurrent(&world);
         duochess::RegisterChessScene(world);
         duochess::AddChessRunnerSteps(runner);
-        world.LoadSceneNow("Chess");
+        world.OpenSceneNow("Chess");
         runner.Frames(1);
     }
     explicit ChessGame(const reference::Position& position)
         : ChessGame(position.Record())
     {
     }
-    ~ChessGame() { duo::Prefs::Use(nullptr); }
+    ~ChessGame() { duo::Preferences::Use(nullptr); }
     ChessGame(const ChessGame&) = delete;
     ChessGame& operator=(const ChessGame&) = delete;
 
@@ -87,9 +87,9 @@ public:
         return words;
     }
 
-    duochess::Board& board() { return *world.FindObjectOfType<duochess::Board>(); }
+    duochess::Board& board() { return *world.FindInScene<duochess::Board>(); }
     duochess::Piece* At(std::string_view square) { return board().PieceAt(reference::ParseSquare(square)); }
-    duo::GameObject& SquareObject(std::string_view square)
+    duo::SceneObject& SquareObject(std::string_view square)
     {
         return *board().Squares[static_cast<size_t>(reference::ParseSquare(square))];
     }
@@ -99,16 +99,16 @@ public:
     {
         std::vector<std::string> names;
         for (int i = 0; i < 64; ++i)
-            if (board().Squares[static_cast<size_t>(i)]->Find("SelectedIcon"))
+            if (board().Squares[static_cast<size_t>(i)]->FindChild("SelectedIcon"))
                 names.push_back(reference::SquareName(i));
         return names;
     }
-    duo::GameObject& Object(std::string_view name) { return *world.FindByName(name); }
-    duo::GameObject* Canvas() { return world.FindByName("Canvas"); }
+    duo::SceneObject& Object(std::string_view name) { return *world.FindByName(name); }
+    duo::SceneObject* Canvas() { return world.FindByName("Canvas"); }
     // Selects the piece on `square` through its own button, as a press does.
     void Select(std::string_view square) { At(square)->Press->Press(); }
 
-    duo::PrefsStore prefs;
+    duo::PreferencesStore prefs;
     duo::World world;
     std::ostringstream out;
     duo::Runner runner;

@@ -9,8 +9,8 @@ using chesstest::ChessGame;
 using reference::Position;
 
 namespace {
-duochess::GameManager& Manager(ChessGame& game) { return *game.world.FindObjectOfType<duochess::GameManager>(); }
-std::string Shown(ChessGame& game) { return Manager(game).T_Text->text; }
+duochess::GameManager& Manager(ChessGame& game) { return *game.world.FindInScene<duochess::GameManager>(); }
+std::string Shown(ChessGame& game) { return Manager(game).T_Text->Text; }
 }
 
 TEST(GameManager, SlotsRunFromOneToTen)
@@ -44,11 +44,11 @@ TEST(GameManager, SavesIntoTheChosenSlotAndGoesToTheMenu)
         game.Press("PlusButton");
     game.Press("SaveNameInput");
     game.Run("type My 100% game");
-    EXPECT_EQ(Manager(game).SavedBoardName->text, "My 100 game");
+    EXPECT_EQ(Manager(game).SavedBoardName->Text, "My 100 game");
     game.Press("SaveConfirmButton");
-    EXPECT_EQ(game.prefs.GetString("SavedGame3"), position + "%My 100 game%3");
+    EXPECT_EQ(game.prefs.ReadText("SavedGame3"), position + "%My 100 game%3");
     EXPECT_TRUE(menu_built);
-    EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
+    EXPECT_EQ(game.world.SceneName(), "Menu");
 }
 
 TEST(GameManager, AnEmptyNameSavesNothing)
@@ -57,8 +57,8 @@ TEST(GameManager, AnEmptyNameSavesNothing)
     game.Press("SaveButton");
     game.Wait(0.3);
     game.Press("SaveConfirmButton");
-    EXPECT_FALSE(game.prefs.HasKey("SavedGame0"));
-    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_FALSE(game.prefs.Contains("SavedGame0"));
+    EXPECT_EQ(game.world.SceneName(), "Chess");
     EXPECT_TRUE(game.world.FindByName("SavePanel"));
 }
 
@@ -79,14 +79,14 @@ TEST(GameManager, RestartReopensTheRecordAndExitWithoutAMenuStays)
     Position position = Position::FromPieces("Ke1 Ra1 ke8", 3);
     ChessGame game(position);
     game.Play("e8d7");
-    long loads = game.world.SceneLoads();
+    long loads = game.world.ScenesOpened();
     game.Press("RestartButton");
     game.Frames(2);
-    EXPECT_EQ(game.world.SceneLoads(), loads + 1);
+    EXPECT_EQ(game.world.ScenesOpened(), loads + 1);
     EXPECT_EQ(game.Record(), position.Text());
     EXPECT_EQ(game.Dump()["history"], "0");
     // No menu scene in this world: leaving is refused with a log line.
     game.Press("ExitButton");
-    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_EQ(game.world.SceneName(), "Chess");
     EXPECT_GE(duo::Log::Count("There is no scene named \"Menu\"; staying on \"Chess\"."), 1);
 }

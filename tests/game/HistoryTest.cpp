@@ -47,10 +47,10 @@ TEST(Trays, AnIconIsThePictureAtAFifthOfItsSizeTimesTwo)
 {
     ChessGame game;
     game.Play("e2e4 d7d5 e4d5");
-    auto& trays = *game.world.FindObjectOfType<duochess::CapturedPieces>();
-    duo::GameObject* icon = trays.BPholder->Child(0);
-    const duo::Sprite& picture = *icon->GetComponent<duo::Image>()->sprite;
+    auto& trays = *game.world.FindInScene<duochess::CapturedPieces>();
+    duo::SceneObject* icon = trays.BPholder->Child(0);
+    const duo::Picture& picture = *icon->Get<duo::Image>()->Picture;
     EXPECT_FLOAT_EQ(icon->Width, picture.NativeWidth / 2.5f);
     EXPECT_FLOAT_EQ(icon->Height, picture.NativeHeight / 2.5f);
-    EXPECT_EQ(icon->GetComponent<duo::Image>()->sprite, trays.BlackPieces[0]);
+    EXPECT_EQ(icon->Get<duo::Image>()->Picture, trays.BlackPieces[0]);
 }

@@ -28,7 +28,7 @@ TEST(Movement, AMoveToAnEmptySquare)
     game.Select("e2");
     EXPECT_EQ(game.Marked(), (std::vector<std::string> {"e3", "e4"}));
     EXPECT_EQ(game.Object("SelectedBkgr").Parent(), &game.SquareObject("e2"));
-    EXPECT_EQ(game.Object("SelectedBkgr").SiblingIndex(), 0);
+    EXPECT_EQ(game.Object("SelectedBkgr").ChildIndex(), 0);
     duo::Log::Clear();
     game.board().SquareAt(28)->OnPress->Press();
 
@@ -42,18 +42,18 @@ TEST(Movement, AMoveToAnEmptySquare)
     EXPECT_EQ(Count("Diselect"), 1);
     EXPECT_TRUE(game.Marked().empty());
     for (int i = 0; i < 64; ++i)
-        EXPECT_EQ(game.board().SquareAt(i)->OnPress->ListenerCount(), 0);
+        EXPECT_EQ(game.board().SquareAt(i)->OnPress->PressListenerCount(), 0);
     EXPECT_EQ(game.board().LastMove1->Parent(), &game.SquareObject("e2"));
     EXPECT_EQ(game.board().LastMove2->Parent(), &game.SquareObject("e4"));
 
     // In flight the references are new while the piece's index is still old.
     EXPECT_EQ(game.board().PieceAt(28), pawn);
     EXPECT_EQ(pawn->Position, 12);
-    EXPECT_EQ(pawn->gameObject().Parent(), game.Canvas());
+    EXPECT_EQ(pawn->Owner().Parent(), game.Canvas());
     game.Wait(0.3);
     EXPECT_EQ(pawn->Position, 28);
-    EXPECT_EQ(pawn->gameObject().Parent(), &game.SquareObject("e4"));
-    EXPECT_EQ(pawn->gameObject().LocalPosition, duo::Vec3 {});
+    EXPECT_EQ(pawn->Owner().Parent(), &game.SquareObject("e4"));
+    EXPECT_EQ(pawn->Owner().LocalPosition, duo::Vec3 {});
 }
 
 TEST(Movement, ACaptureParksThePieceAndFillsATray)
@@ -65,8 +65,8 @@ TEST(Movement, ACaptureParksThePieceAndFillsATray)
     game.Play("e4d5");
     auto& history = *game.board().MoveList;
     EXPECT_EQ(history.Top()->TakenPiece.Get(), taken);
-    EXPECT_EQ(taken->gameObject().Parent(), game.Canvas());
-    EXPECT_EQ(taken->gameObject().SiblingIndex(), 0);
+    EXPECT_EQ(taken->Owner().Parent(), game.Canvas());
+    EXPECT_EQ(taken->Owner().ChildIndex(), 0);
     EXPECT_EQ(taken->Position, 35);
     EXPECT_EQ(game.Dump()["trays"], "| p");
     const auto& log = duo::Log::Entries();
@@ -98,17 +98,17 @@ TEST(Movement, DestinationMarkersRingAPieceThatCanBeTaken)
     ChessGame game;
     game.Play("e2e4 d7d5");
     game.Select("e4");
-    auto* take = game.SquareObject("d5").Find("SelectedIcon");
-    auto* step = game.SquareObject("e5").Find("SelectedIcon");
+    auto* take = game.SquareObject("d5").FindChild("SelectedIcon");
+    auto* step = game.SquareObject("e5").FindChild("SelectedIcon");
     ASSERT_TRUE(take && step);
-    auto* ring = take->GetComponent<duochess::DestinationMarker>();
-    auto* dot = step->GetComponent<duochess::DestinationMarker>();
+    auto* ring = take->Get<duochess::DestinationMarker>();
+    auto* dot = step->Get<duochess::DestinationMarker>();
     EXPECT_TRUE(ring->Takes());
     EXPECT_FALSE(dot->Takes());
-    EXPECT_EQ(take->GetComponent<duo::Image>()->sprite, ring->RingPicture);
-    EXPECT_EQ(step->GetComponent<duo::Image>()->sprite, dot->DotPicture);
+    EXPECT_EQ(take->Get<duo::Image>()->Picture, ring->RingPicture);
+    EXPECT_EQ(step->Get<duo::Image>()->Picture, dot->DotPicture);
     EXPECT_NE(ring->RingPicture, ring->DotPicture);
-    EXPECT_EQ(take->SiblingIndex(), game.SquareObject("d5").ChildCount() - 1);
+    EXPECT_EQ(take->ChildIndex(), game.SquareObject("d5").ChildCount() - 1);
 }
 
 // The candidate arrays in the order each kind offers them.

@@ -13,7 +13,7 @@ using duochess::PieceType;
 using reference::Position;
 
 namespace {
-bool Pressable(Piece& p) { return p.Press->Interactable && p.GetComponent<duo::Image>()->RaycastTarget; }
+bool Pressable(Piece& p) { return p.Press->Enabled && p.Get<duo::Image>()->ReceivesPresses; }
 }
 
 TEST(Piece, BindsToItsSquareColourKingAndPicture)
@@ -25,10 +25,10 @@ TEST(Piece, BindsToItsSquareColourKingAndPicture)
             continue;
         bool white = p->Color == PieceColor::White;
         EXPECT_EQ(p->Pattern, white ? 1 : -1);
-        EXPECT_EQ(p->gameObject().RotationZ, white ? 0.0f : 180.0f);
-        auto* picture = p->gameObject().Find("Sprite")->GetComponent<duo::Image>();
-        EXPECT_EQ(picture->sprite, white ? p->W : p->B);
-        EXPECT_FALSE(picture->RaycastTarget);
+        EXPECT_EQ(p->Owner().RotationZ, white ? 0.0f : 180.0f);
+        auto* picture = p->Owner().FindChild("Sprite")->Get<duo::Image>();
+        EXPECT_EQ(picture->Picture, white ? p->W : p->B);
+        EXPECT_FALSE(picture->ReceivesPresses);
         ASSERT_TRUE(p->PieceKing);
         EXPECT_EQ(p->PieceKing->Color, p->Color);
         if (p->Type == PieceType::King) {

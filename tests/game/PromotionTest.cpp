@@ -16,9 +16,9 @@ TEST(Promotion, OpensTheMoversHalfOfThePanel)
     auto* pawn = dynamic_cast<duochess::Pawn*>(game.At("a7"));
     game.Play("a7a8");
     auto* panel = game.board().PawnEvolveHolder.Get();
-    ASSERT_TRUE(panel->ActiveSelf());
-    EXPECT_TRUE(panel->Child(0)->ActiveSelf());
-    EXPECT_FALSE(panel->Child(1)->ActiveSelf());
+    ASSERT_TRUE(panel->IsShownLocally());
+    EXPECT_TRUE(panel->Child(0)->IsShownLocally());
+    EXPECT_FALSE(panel->Child(1)->IsShownLocally());
     EXPECT_EQ(pawn->a, 1);
     EXPECT_EQ(duo::Log::Count("Pawn reached end, evolving"), 1);
     EXPECT_EQ(game.Dump()["panel"], "White");
@@ -31,16 +31,16 @@ TEST(Promotion, OpensTheMoversHalfOfThePanel)
     EXPECT_EQ(game.Dump()["side"], "Black");
 
     game.Press("Queen0");
-    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(panel->IsShownLocally());
     EXPECT_EQ(duo::Log::Count("EVOLVING PAWN"), 1);
-    EXPECT_EQ(pawn->gameObject().Parent(), game.Canvas());
-    EXPECT_EQ(pawn->gameObject().SiblingIndex(), 0);
+    EXPECT_EQ(pawn->Owner().Parent(), game.Canvas());
+    EXPECT_EQ(pawn->Owner().ChildIndex(), 0);
     EXPECT_EQ(game.board().MoveList->PawnPromotionMoves, std::vector<int> {1});
     EXPECT_EQ(game.Dump()["panel"], "none");
     EXPECT_EQ(game.Record(), Position::FromPieces("Ke1 Qa8 kh8 pb2", 1).Text());
     game.Frames(10);
     EXPECT_EQ(pawn->a, 1);
-    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(panel->IsShownLocally());
 }
 
 TEST(Promotion, EveryChoiceForBothColoursAndUndoGivesThePawnBack)

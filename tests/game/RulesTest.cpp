@@ -128,7 +128,7 @@ class GamePerft {
 public:
     explicit GamePerft(ChessGame& game)
         : m_game(game)
-        , m_undo(*game.world.FindByName("UndoButton")->GetComponent<duo::Button>())
+        , m_undo(*game.world.FindByName("UndoButton")->Get<duo::Button>())
     {
     }
 
@@ -156,11 +156,11 @@ private:
         std::vector<std::pair<int, int>> moves;
         for (int i = 0; i < 64; ++i) {
             duochess::Piece* piece = board.PieceAt(i);
-            if (!piece || static_cast<int>(piece->Color) != board.Turn % 2 || !piece->Press->Interactable)
+            if (!piece || static_cast<int>(piece->Color) != board.Turn % 2 || !piece->Press->Enabled)
                 continue;
             piece->Press->Press();
             for (int s = 0; s < 64; ++s)
-                if (board.Squares[static_cast<size_t>(s)]->Find("SelectedIcon"))
+                if (board.Squares[static_cast<size_t>(s)]->FindChild("SelectedIcon"))
                     moves.emplace_back(i, s);
         }
         return moves;
@@ -187,7 +187,7 @@ private:
             bool gate_open = false;
             for (int i = 0; i < 64; ++i)
                 if (duochess::Piece* p = board.PieceAt(i); p && static_cast<int>(p->Color) == board.Turn % 2)
-                    gate_open = gate_open || p->Press->Interactable;
+                    gate_open = gate_open || p->Press->Enabled;
             if (gate_open)
                 return;
         }

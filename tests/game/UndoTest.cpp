@@ -51,8 +51,8 @@ TEST(Undo, ACaptureGivesThePieceAndItsIconBack)
     duochess::Piece* taken = game.board().MoveList->Top()->TakenPiece.Get();
     game.Undo();
     EXPECT_EQ(game.At("d5"), taken);
-    EXPECT_EQ(taken->gameObject().Parent(), &game.SquareObject("d5"));
-    EXPECT_EQ(taken->gameObject().LocalPosition, duo::Vec3 {});
+    EXPECT_EQ(taken->Owner().Parent(), &game.SquareObject("d5"));
+    EXPECT_EQ(taken->Owner().LocalPosition, duo::Vec3 {});
     EXPECT_EQ(game.Dump()["trays"], "|");
     EXPECT_EQ(duo::Log::Count("Instantiating taken piece"), 1);
     EXPECT_EQ(game.Record(), before);

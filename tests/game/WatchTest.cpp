@@ -10,7 +10,7 @@ using chesstest::ChessGame;
 using reference::Position;
 
 namespace {
-duochess::GameManager& Manager(ChessGame& game) { return *game.world.FindObjectOfType<duochess::GameManager>(); }
+duochess::GameManager& Manager(ChessGame& game) { return *game.world.FindInScene<duochess::GameManager>(); }
 }
 
 TEST(Watch, TheCheckMarkerLiesUnderTheKingInCheck)
@@ -22,7 +22,7 @@ TEST(Watch, TheCheckMarkerLiesUnderTheKingInCheck)
     auto* glow = game.world.FindByName("Checked1");
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(glow->Parent(), &game.SquareObject("h8"));
-    EXPECT_EQ(glow->SiblingIndex(), 0);
+    EXPECT_EQ(glow->ChildIndex(), 0);
     game.Play("b2b8");
     EXPECT_EQ(game.Dump()["check"], "none");
     EXPECT_EQ(game.world.FindByName("Checked1"), nullptr);
@@ -37,7 +37,7 @@ TEST(Watch, CheckmateShowsTheWinnerAfterTwoAndAHalfSeconds)
     game.Frames(2);
     auto& manager = Manager(game);
     EXPECT_TRUE(manager.IsGameOver());
-    EXPECT_EQ(manager.T_WinnerText->text, "Black wins!");
+    EXPECT_EQ(manager.T_WinnerText->Text, "Black wins!");
     EXPECT_EQ(game.world.Vibrations(), vibrations + 1);
     EXPECT_EQ(game.Dump()["end"], "none");
     game.Wait(0.5);
@@ -45,14 +45,14 @@ TEST(Watch, CheckmateShowsTheWinnerAfterTwoAndAHalfSeconds)
     game.Wait(2.1);
     auto dump = game.Dump();
     EXPECT_EQ(dump["end"], "Black wins!");
-    EXPECT_FALSE(manager.StaleMateScreen->ActiveSelf());
+    EXPECT_FALSE(manager.StaleMateScreen->IsShownLocally());
     EXPECT_EQ(dump["moves"], "");
     // The game is over: undo is refused and the board takes no presses.
     game.Undo();
     EXPECT_EQ(game.Dump()["history"], "4");
     // Both ways up.
-    auto* mirrored = manager.EndScreen->Find("BlackCard/MirroredText")->GetComponent<duo::Text>();
-    EXPECT_EQ(mirrored->text, "Black wins!");
+    auto* mirrored = manager.EndScreen->FindChild("BlackCard/MirroredText")->Get<duo::Label>();
+    EXPECT_EQ(mirrored->Text, "Black wins!");
 }
 
 TEST(Watch, WhiteMatesToo)
@@ -70,7 +70,7 @@ TEST(Watch, StalemateShowsOnlyTheStalemateScreen)
     game.Wait(3);
     auto& manager = Manager(game);
     EXPECT_EQ(game.Dump()["end"], "stalemate");
-    EXPECT_FALSE(manager.EndScreen->ActiveSelf());
+    EXPECT_FALSE(manager.EndScreen->IsShownLocally());
 }
 
 TEST(Watch, ASideWithOnlyCapturesLeftIsNotStalemated)

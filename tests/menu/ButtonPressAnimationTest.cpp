@@ -15,9 +15,9 @@ void BuildButton(duo::World& world)
     auto& canvas = world.CreateRoot("Canvas");
     auto& button = canvas.AddChild("Button");
     button.SetSize(300, 120);
-    button.AddComponent<duo::Image>();
-    button.AddComponent<duo::Button>();
-    button.AddComponent<ButtonPressAnimation>();
+    button.Add<duo::Image>();
+    button.Add<duo::Button>();
+    button.Add<ButtonPressAnimation>();
 }
 
 struct Spring : SceneWorld {
@@ -25,10 +25,10 @@ struct Spring : SceneWorld {
     Spring()
         : SceneWorld(BuildButton)
     {
-        object().GetComponent<duo::Button>()->AddListener([this] { ++presses; });
+        object().Get<duo::Button>()->AddPressListener([this] { ++presses; });
         Frames(1);
     }
-    duo::GameObject& object() { return *world.FindByName("Button"); }
+    duo::SceneObject& object() { return *world.FindByName("Button"); }
     float scale() { return object().LocalScale.x; }
     void Down() { world.PointerDown({0, 0}), Frames(1); }
     void Up() { world.PointerUp({0, 0}), Frames(1); }
@@ -65,14 +65,14 @@ TEST(ButtonPressAnimation, AQuickSecondTapDoesNotShrinkButStillPresses)
     t.Down();
     t.Up();
     t.Seconds(0.2);
-    auto& spring = *t.object().GetComponent<ButtonPressAnimation>();
+    auto& spring = *t.object().Get<ButtonPressAnimation>();
     EXPECT_TRUE(spring.IsCoolingDown());
     t.Down();
     t.Seconds(0.1);
     EXPECT_FLOAT_EQ(t.scale(), 1);
     t.Up();
     EXPECT_EQ(t.presses, 2);
-    EXPECT_TRUE(t.world.IsInvoking("ResetCooldown"));
+    EXPECT_TRUE(t.world.HasDelayedCall("ResetCooldown"));
     t.Seconds(0.35);
     EXPECT_FALSE(spring.IsCoolingDown());
     EXPECT_EQ(t.object().LocalScale, (duo::Vec3 {1, 1, 1}));

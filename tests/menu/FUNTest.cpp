@@ -15,19 +15,19 @@ using namespace duochess::test;
 
 namespace {
 
-duo::SpriteRef Picture(const std::string& name)
+duo::PictureRef MakePicture(const std::string& name)
 {
-    duo::Sprite sprite;
-    sprite.Name = name;
-    sprite.NativeWidth = 240;
-    sprite.NativeHeight = 180;
-    return std::make_shared<const duo::Sprite>(sprite);
+    duo::Picture picture;
+    picture.Name = name;
+    picture.NativeWidth = 240;
+    picture.NativeHeight = 180;
+    return std::make_shared<const duo::Picture>(picture);
 }
 
-const duo::SpriteRef KingW = Picture("KingW");
-const duo::SpriteRef KingB = Picture("KingB");
-const duo::SpriteRef Pawn = Picture("Pawn");
-const duo::SpriteRef Rook = Picture("Rook");
+const duo::PictureRef KingW = MakePicture("KingW");
+const duo::PictureRef KingB = MakePicture("KingB");
+const duo::PictureRef Pawn = MakePicture("Pawn");
+const duo::PictureRef Rook = MakePicture("Rook");
 
 // A decorative board of 64 squares; `draws` scripts the random numbers, and
 // when it runs out the last function decides.
@@ -36,9 +36,9 @@ struct Decor : SceneWorld {
         : SceneWorld([draw](duo::World& w) {
             auto& board = w.CreateRoot("Canvas").AddChild("Decor");
             for (int k = 0; k < 64; ++k)
-                board.AddChild("Square" + std::to_string(k)).AddChild("Image").AddComponent<duo::Image>().color
+                board.AddChild("Square" + std::to_string(k)).AddChild("Image").Add<duo::Image>().Color
                     = {0, 0, 0, 0};
-            auto& fun = board.AddComponent<FUN>();
+            auto& fun = board.Add<FUN>();
             fun.S_Pieces = {Pawn, Rook};
             fun.KingW = KingW;
             fun.KingB = KingB;
@@ -46,12 +46,12 @@ struct Decor : SceneWorld {
         })
     {
     }
-    duo::Image& image(int k) { return *world.FindByName("Decor")->Child(k)->Find("Image")->GetComponent<duo::Image>(); }
-    int count(const duo::SpriteRef& sprite)
+    duo::Image& image(int k) { return *world.FindByName("Decor")->Child(k)->FindChild("Image")->Get<duo::Image>(); }
+    int count(const duo::PictureRef& picture)
     {
         int n = 0;
         for (int k = 0; k < 64; ++k)
-            n += image(k).sprite == sprite;
+            n += image(k).Picture == picture;
         return n;
     }
 };
@@ -75,17 +75,17 @@ std::function<int(int, int)> Script(std::deque<int> first, int rest)
 TEST(DecorativeBoard, BothKingsAlwaysStandOnDifferentSquaresBelow63)
 {
     for (unsigned seed = 1; seed <= 300; ++seed) {
-        duo::Random::Seed(seed);
+        duo::SeedRandom(seed);
         Decor t;
-        auto& fun = *t.world.FindByName("Decor")->GetComponent<FUN>();
+        auto& fun = *t.world.FindByName("Decor")->Get<FUN>();
         ASSERT_EQ(fun.Kings().size(), 2u);
         EXPECT_NE(fun.Kings()[0], fun.Kings()[1]) << seed;
         EXPECT_EQ(t.count(KingW), 1) << seed;
         EXPECT_EQ(t.count(KingB), 1) << seed;
-        EXPECT_EQ(t.image(fun.Kings()[0]).sprite, KingW);
-        EXPECT_EQ(t.image(fun.Kings()[1]).sprite, KingB);
-        EXPECT_NE(t.image(63).sprite, KingW);
-        EXPECT_NE(t.image(63).sprite, KingB);
+        EXPECT_EQ(t.image(fun.Kings()[0]).Picture, KingW);
+        EXPECT_EQ(t.image(fun.Kings()[1]).Picture, KingB);
+        EXPECT_NE(t.image(63).Picture, KingW);
+        EXPECT_NE(t.image(63).Picture, KingB);
     }
 }
 
@@ -93,12 +93,12 @@ TEST(DecorativeBoard, TheScatterDrawDecidesEverySquareWithoutAKing)
 {
     Decor all(Script({10, 20}, 0));
     EXPECT_EQ(all.count(Pawn), 62);
-    EXPECT_EQ(all.image(10).sprite, KingW);
-    EXPECT_EQ(all.image(20).sprite, KingB);
+    EXPECT_EQ(all.image(10).Picture, KingW);
+    EXPECT_EQ(all.image(20).Picture, KingB);
 
     Decor none(Script({10, 20}, 100));
     EXPECT_EQ(none.count(Pawn) + none.count(Rook), 0);
-    EXPECT_EQ(none.image(0).color, (duo::Color {0, 0, 0, 0}));
+    EXPECT_EQ(none.image(0).Color, (duo::Color {0, 0, 0, 0}));
 
     // 15 is the last draw that places a picture, 16 the first that does not.
     Decor edge15(Script({10, 20}, 15));
@@ -110,8 +110,8 @@ TEST(DecorativeBoard, TheScatterDrawDecidesEverySquareWithoutAKing)
 TEST(DecorativeBoard, TheBlackKingIsDrawnAgainUntilItsSquareIsFree)
 {
     Decor t(Script({7, 7, 7, 12}, 100));
-    EXPECT_EQ(t.image(7).sprite, KingW);
-    EXPECT_EQ(t.image(12).sprite, KingB);
+    EXPECT_EQ(t.image(7).Picture, KingW);
+    EXPECT_EQ(t.image(12).Picture, KingB);
 }
 
 TEST(DecorativeBoard, APlacedPictureIsAThirdOfItsNativeSizeAndOpaque)
@@ -119,16 +119,16 @@ TEST(DecorativeBoard, APlacedPictureIsAThirdOfItsNativeSizeAndOpaque)
     // Kings on 0 and 1; square 2's scatter draw is 0 and its picture the rook.
     Decor scripted(Script({0, 1, 0, 1}, 100));
     auto& square2 = scripted.image(2);
-    EXPECT_EQ(square2.sprite, Rook);
-    EXPECT_FLOAT_EQ(square2.gameObject().Width, 80);
-    EXPECT_FLOAT_EQ(square2.gameObject().Height, 60);
-    EXPECT_EQ(square2.color, (duo::Color {1, 1, 1, 1}));
-    EXPECT_FLOAT_EQ(scripted.image(0).gameObject().Width, 80);
+    EXPECT_EQ(square2.Picture, Rook);
+    EXPECT_FLOAT_EQ(square2.Owner().Width, 80);
+    EXPECT_FLOAT_EQ(square2.Owner().Height, 60);
+    EXPECT_EQ(square2.Color, (duo::Color {1, 1, 1, 1}));
+    EXPECT_FLOAT_EQ(scripted.image(0).Owner().Width, 80);
 }
 
 TEST(RandomChance, PercentagesHaveTheirOdds)
 {
-    duo::Random::Seed(42);
+    duo::SeedRandom(42);
     int zero = 0, hundred = 0, half = 0, one_in_101 = 0;
     constexpr int Draws = 101000;
     FUN fun;

@@ -8,7 +8,7 @@
 
 #include "Assets/Game.h"
 #include "Platform/Log.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 
@@ -26,17 +26,17 @@ inline int LogLines(std::string_view start)
 }
 
 // Installs an empty in-memory store for the life of the test.
-struct FreshPrefs {
-    duo::PrefsStore store;
-    FreshPrefs() { duo::Prefs::Use(&store); }
-    ~FreshPrefs() { duo::Prefs::Use(nullptr); }
-    FreshPrefs(const FreshPrefs&) = delete;
-    FreshPrefs& operator=(const FreshPrefs&) = delete;
+struct FreshPreferences {
+    duo::PreferencesStore store;
+    FreshPreferences() { duo::Preferences::Use(&store); }
+    ~FreshPreferences() { duo::Preferences::Use(nullptr); }
+    FreshPreferences(const FreshPreferences&) = delete;
+    FreshPreferences& operator=(const FreshPreferences&) = delete;
 };
 
 // A world with one scene, "Test", built by the given function.
 struct SceneWorld {
-    FreshPrefs prefs;
+    FreshPreferences prefs;
     duo::World world;
     explicit SceneWorld(std::function<void(duo::World&)> build, std::function<void()> before_load = {})
     {
@@ -45,7 +45,7 @@ struct SceneWorld {
         if (before_load)
             before_load();
         world.RegisterScene("Test", std::move(build));
-        world.LoadSceneNow("Test");
+        world.OpenSceneNow("Test");
     }
     void Frames(int n)
     {
@@ -62,14 +62,14 @@ struct GameWorld {
     std::ostringstream out;
     duo::Runner runner {world, out};
 
-    explicit GameWorld(duo::PrefsStore& store)
+    explicit GameWorld(duo::PreferencesStore& store)
     {
-        duo::Prefs::Use(&store);
+        duo::Preferences::Use(&store);
         duo::World::SetCurrent(&world);
         duo::Log::Clear();
         duochess::RegisterScenes(world);
         duochess::AddRunnerSteps(runner);
-        world.LoadSceneNow(duochess::FirstScene(world));
+        world.OpenSceneNow(duochess::FirstScene(world));
         runner.Frames(1);
     }
     void Run(const std::string& script) { runner.RunScript(script); }
@@ -89,7 +89,7 @@ struct GameWorld {
                 return line.substr(key.size() + 1);
         return "(no " + key + " line)";
     }
-    duo::GameObject& Object(const std::string& path) { return runner.Resolve(path); }
+    duo::SceneObject& Object(const std::string& path) { return runner.Resolve(path); }
 };
 
 }

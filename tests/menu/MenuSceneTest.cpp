@@ -10,7 +10,7 @@
 #include "MenuFixture.h"
 #include "Platform/Button.h"
 #include "Platform/Image.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 
 using namespace duochess;
 using namespace duochess::test;
@@ -20,15 +20,15 @@ const std::string Cells = "40006000000000000000000000000000000000000000000000000
 
 bool DeleteShown(GameWorld& game, int slot)
 {
-    return game.Object("SavedBoards/Slot" + std::to_string(slot)).Find("Delete")->ActiveSelf();
+    return game.Object("SavedBoards/Slot" + std::to_string(slot)).FindChild("Delete")->IsShownLocally();
 }
 }
 
 TEST(Menu, TheGameOpensOnTheMenu)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
-    EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
+    EXPECT_EQ(game.world.SceneName(), "Menu");
     EXPECT_EQ(game.Dump(), "scene Menu\npage 1\ntheme 0\n");
     EXPECT_EQ(game.world.TargetFrameRate, 60);
     EXPECT_FALSE(game.world.FindByName("SettingsBkgr"));
@@ -36,35 +36,35 @@ TEST(Menu, TheGameOpensOnTheMenu)
 
 TEST(Menu, PlayAlwaysStartsANewGame)
 {
-    duo::PrefsStore store;
-    store.SetString("LoadedLevel", Cells + "%3%Old");
+    duo::PreferencesStore store;
+    store.WriteText("LoadedLevel", Cells + "%3%Old");
     GameWorld game(store);
     game.Run("press PlayButton");
-    EXPECT_EQ(store.GetString("LoadedLevel", "unset"), "");
-    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_EQ(store.ReadText("LoadedLevel", "unset"), "");
+    EXPECT_EQ(game.world.SceneName(), "Chess");
 }
 
 TEST(Menu, TheEditButtonShowsDeleteButtonsOfFilledSlotsOnly)
 {
-    duo::PrefsStore store;
-    store.SetString("SavedGame1", Cells + "%0%One%0");
-    store.SetString("SavedGame7", "not a record");
+    duo::PreferencesStore store;
+    store.WriteText("SavedGame1", Cells + "%0%One%0");
+    store.WriteText("SavedGame7", "not a record");
     GameWorld game(store);
-    auto& label = *game.Object("EditSavesButton/Label").GetComponent<duo::Text>();
-    EXPECT_EQ(label.text, "Edit Saves");
+    auto& label = *game.Object("EditSavesButton/Label").Get<duo::Label>();
+    EXPECT_EQ(label.Text, "Edit Saves");
     game.Run("press Page2Button; wait 0.4");
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_FALSE(DeleteShown(game, slot)) << slot;
 
     int vibrations = game.world.Vibrations();
     game.Run("press EditSavesButton");
-    EXPECT_EQ(label.text, "Stop Edit");
+    EXPECT_EQ(label.Text, "Stop Edit");
     EXPECT_EQ(game.world.Vibrations(), vibrations + 1);
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_EQ(DeleteShown(game, slot), slot == 1 || slot == 7) << slot;
 
     game.Run("press EditSavesButton");
-    EXPECT_EQ(label.text, "Edit Saves");
+    EXPECT_EQ(label.Text, "Edit Saves");
     EXPECT_EQ(game.world.Vibrations(), vibrations + 2);
     for (int slot = 0; slot < 10; ++slot)
         EXPECT_FALSE(DeleteShown(game, slot)) << slot;
@@ -72,15 +72,15 @@ TEST(Menu, TheEditButtonShowsDeleteButtonsOfFilledSlotsOnly)
 
 TEST(Menu, PageButtonsMoveThePagesAndTheIndicator)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
     auto& holder = game.Object("PageHolder");
     auto& indicator = game.Object("PageIndicator");
-    auto& tab1 = *game.Object("Page1Button/Label").GetComponent<duo::Text>();
-    auto& tab2 = *game.Object("Page2Button/Label").GetComponent<duo::Text>();
-    auto& menu = *game.world.FindObjectOfType<MenuUI>();
-    EXPECT_EQ(tab1.color, menu.PageLabelActive);
-    EXPECT_EQ(tab2.color, menu.PageLabelIdle);
+    auto& tab1 = *game.Object("Page1Button/Label").Get<duo::Label>();
+    auto& tab2 = *game.Object("Page2Button/Label").Get<duo::Label>();
+    auto& menu = *game.world.FindInScene<MenuUI>();
+    EXPECT_EQ(tab1.Color, menu.PageLabelActive);
+    EXPECT_EQ(tab2.Color, menu.PageLabelIdle);
 
     game.Run("press Page2Button");
     // Half-way through the slide the indicator is between the two tabs.
@@ -91,10 +91,10 @@ TEST(Menu, PageButtonsMoveThePagesAndTheIndicator)
     EXPECT_EQ(holder.LocalPosition, (duo::Vec3 {-1080, 0, 0}));
     game.Run("frames 1");
     EXPECT_EQ(indicator.LocalPosition, game.Object("Page2Button").LocalPosition);
-    EXPECT_EQ(tab2.color, menu.PageLabelActive);
-    EXPECT_EQ(tab1.color, menu.PageLabelIdle);
+    EXPECT_EQ(tab2.Color, menu.PageLabelActive);
+    EXPECT_EQ(tab1.Color, menu.PageLabelIdle);
     EXPECT_NE(game.Dump().find("page 2\n"), std::string::npos);
-    auto& swipe = *holder.GetComponent<PageSwipe>();
+    auto& swipe = *holder.Get<PageSwipe>();
     EXPECT_EQ(swipe.panelLocation, (duo::Vec3 {-1080, 0, 0}));
 
     game.Run("press Page1Button; wait 0.4");
@@ -105,7 +105,7 @@ TEST(Menu, PageButtonsMoveThePagesAndTheIndicator)
 
 TEST(Menu, DraggingThePagesPastAFifthTurnsThePage)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
     auto& holder = game.Object("PageHolder");
     game.Run("drag Page1/DecorativeBoard -200 0; wait 0.2");
@@ -121,13 +121,13 @@ TEST(Menu, DraggingThePagesPastAFifthTurnsThePage)
 
 TEST(Menu, ADragThatStartsOnAButtonMovesThePagesAndDoesNotPressIt)
 {
-    duo::PrefsStore store;
-    store.SetString("LoadedLevel", "kept");
+    duo::PreferencesStore store;
+    store.WriteText("LoadedLevel", "kept");
     GameWorld game(store);
     auto& play = game.Object("PlayButton");
     game.Run("drag PlayButton -400 0; wait 0.4");
-    EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
-    EXPECT_EQ(store.GetString("LoadedLevel"), "kept");
+    EXPECT_EQ(game.world.SceneName(), "Menu");
+    EXPECT_EQ(store.ReadText("LoadedLevel"), "kept");
     EXPECT_EQ(game.Object("PageHolder").LocalPosition.x, -1080);
     // The button sprang back when the drag took the press over.
     EXPECT_EQ(play.LocalScale, (duo::Vec3 {1, 1, 1}));
@@ -135,11 +135,11 @@ TEST(Menu, ADragThatStartsOnAButtonMovesThePagesAndDoesNotPressIt)
 
 TEST(Menu, TheDecorativeBoardTakesTheChosenTheme)
 {
-    duo::PrefsStore store;
-    store.SetInt("SelectedColor", 3);
+    duo::PreferencesStore store;
+    store.WriteInt("SelectedColor", 3);
     GameWorld game(store);
     auto& board = game.Object("DecorativeBoard");
-    auto square = [&](int k) { return board.Child(k)->GetComponent<duo::Image>()->color; };
+    auto square = [&](int k) { return board.Child(k)->Get<duo::Image>()->Color; };
     EXPECT_EQ(square(0), Themes()[3].Colors.Sq2);
     EXPECT_EQ(square(1), Themes()[3].Colors.Sq1);
     game.Run("press SettingsButton; wait 0.6; press Theme5; frames 1");
@@ -150,18 +150,18 @@ TEST(Menu, TheDecorativeBoardTakesTheChosenTheme)
 
 TEST(Menu, EveryButtonOfTheMenuSprings)
 {
-    duo::PrefsStore store;
-    store.SetString("SavedGame4", Cells + "%0%One%0");
+    duo::PreferencesStore store;
+    store.WriteText("SavedGame4", Cells + "%0%One%0");
     GameWorld game(store);
     game.Run("press Page2Button; wait 0.4; press EditSavesButton; press Page1Button; wait 0.4; press SettingsButton; wait 0.6");
-    auto buttons = game.world.FindObjectsOfType<duo::Button>();
+    auto buttons = game.world.FindAllInScene<duo::Button>();
     // Play and settings, the page tabs, edit, ten plays, one delete, the
     // theme choices and the close button; the dimmed background is no button
     // to the eye and does not spring.
     EXPECT_EQ(buttons.size(), 2 + 2 + 1 + 10 + 1 + Themes().size() + 1 + 1);
     for (duo::Button* button : buttons) {
-        if (button->gameObject().Name == "Dim")
+        if (button->Owner().Name == "Dim")
             continue;
-        EXPECT_TRUE(button->GetComponent<ButtonPressAnimation>()) << button->gameObject().Name;
+        EXPECT_TRUE(button->Get<ButtonPressAnimation>()) << button->Owner().Name;
     }
 }

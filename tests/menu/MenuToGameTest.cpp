@@ -7,7 +7,7 @@
 #include "Assets/Scripts/SavedBoard.h"
 #include "MenuFixture.h"
 #include "Platform/Image.h"
-#include "Platform/Text.h"
+#include "Platform/Label.h"
 
 using namespace duochess;
 using namespace duochess::test;
@@ -18,7 +18,7 @@ const std::string Initial = "423563241111111100000000000000000000000000000000-1-
 
 duo::Color BoardSquare(GameWorld& game, int square)
 {
-    return game.Object("Board/Square" + std::to_string(square)).GetComponent<duo::Image>()->color;
+    return game.Object("Board/Square" + std::to_string(square)).Get<duo::Image>()->Color;
 }
 
 // Saves the game shown under `name` with the save panel's slot label at `label`.
@@ -34,13 +34,13 @@ void SaveAs(GameWorld& game, const std::string& name, int label)
 
 TEST(MenuToGame, PlayOpensANewGameWhateverWasOpenBefore)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
     game.Run("press PlayButton; move e2e4; move e7e5; press ExitButton; wait 1");
-    ASSERT_EQ(game.world.ActiveSceneName(), "Menu");
-    store.SetString("LoadedLevel", Initial.substr(0, 60) + "0000%5%Earlier");
+    ASSERT_EQ(game.world.SceneName(), "Menu");
+    store.WriteText("LoadedLevel", Initial.substr(0, 60) + "0000%5%Earlier");
     game.Run("press PlayButton; wait 0.5");
-    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_EQ(game.world.SceneName(), "Chess");
     EXPECT_EQ(game.DumpLine("record"), Initial + "%0");
     EXPECT_EQ(game.DumpLine("side"), "White");
     EXPECT_EQ(game.DumpLine("history"), "0");
@@ -48,26 +48,26 @@ TEST(MenuToGame, PlayOpensANewGameWhateverWasOpenBefore)
 
 TEST(MenuToGame, AGameSavedInSlotFourShowsInTheListAndOpensAgain)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
     game.Run("press PlayButton; move e2e4; move e7e5; move g1f3");
     std::string record = game.DumpLine("record");
     SaveAs(game, "Kings pawn", 4);
-    ASSERT_EQ(game.world.ActiveSceneName(), "Menu");
-    EXPECT_EQ(store.GetString("SavedGame3"), record.substr(0, record.find('%')) + "%3%Kings pawn%0");
+    ASSERT_EQ(game.world.SceneName(), "Menu");
+    EXPECT_EQ(store.ReadText("SavedGame3"), record.substr(0, record.find('%')) + "%3%Kings pawn%0");
 
     EXPECT_NE(game.Dump().find("slot 3 Kings pawn\n"), std::string::npos);
-    auto& entry = *game.Object("SavedBoards/Slot3").GetComponent<SavedBoard>();
-    EXPECT_EQ(entry.T_Name->text, "Kings pawn");
+    auto& entry = *game.Object("SavedBoards/Slot3").Get<SavedBoard>();
+    EXPECT_EQ(entry.T_Name->Text, "Kings pawn");
     // The miniature shows the position: the knight on f3, the pawns on e4 and e5.
-    auto piece = [&](int square) { return entry.G_Board->Child(square)->Find("Image")->GetComponent<duo::Image>(); };
-    EXPECT_EQ(piece(21)->sprite, entry.S_Pieces[1]);
-    EXPECT_EQ(piece(28)->sprite, entry.S_Pieces[0]);
-    EXPECT_EQ(piece(36)->sprite, entry.S_Pieces[6]);
-    EXPECT_EQ(piece(6)->sprite, nullptr);
+    auto piece = [&](int square) { return entry.G_Board->Child(square)->FindChild("Image")->Get<duo::Image>(); };
+    EXPECT_EQ(piece(21)->Picture, entry.S_Pieces[1]);
+    EXPECT_EQ(piece(28)->Picture, entry.S_Pieces[0]);
+    EXPECT_EQ(piece(36)->Picture, entry.S_Pieces[6]);
+    EXPECT_EQ(piece(6)->Picture, nullptr);
 
     game.Run("press Page2Button; wait 0.5; press SavedBoards/Slot3/Play; wait 0.5");
-    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_EQ(game.world.SceneName(), "Chess");
     EXPECT_EQ(game.DumpLine("record"), record);
     EXPECT_EQ(game.DumpLine("side"), "Black");
     EXPECT_EQ(game.DumpLine("turn"), "3");
@@ -75,17 +75,17 @@ TEST(MenuToGame, AGameSavedInSlotFourShowsInTheListAndOpensAgain)
 
 TEST(MenuToGame, TheChosenThemeColoursTheNextGameButNotTheSavedPreviews)
 {
-    duo::PrefsStore store;
-    store.SetInt("SelectedColor", 2);
+    duo::PreferencesStore store;
+    store.WriteInt("SelectedColor", 2);
     GameWorld game(store);
     game.Run("press PlayButton; move d2d4");
     EXPECT_EQ(BoardSquare(game, 0), Themes()[2].Colors.Sq2);
     SaveAs(game, "Under Harbour", 1);
 
     game.Run("press SettingsButton; wait 0.6; press Theme4; press SettingsCloseButton; wait 0.6");
-    EXPECT_EQ(store.GetInt("SelectedColor"), 4);
-    auto& entry = *game.Object("SavedBoards/Slot0").GetComponent<SavedBoard>();
-    EXPECT_EQ(entry.G_Board->Child(0)->GetComponent<duo::Image>()->color, Themes()[2].Colors.Sq2);
+    EXPECT_EQ(store.ReadInt("SelectedColor"), 4);
+    auto& entry = *game.Object("SavedBoards/Slot0").Get<SavedBoard>();
+    EXPECT_EQ(entry.G_Board->Child(0)->Get<duo::Image>()->Color, Themes()[2].Colors.Sq2);
 
     game.Run("press PlayButton; wait 0.5");
     EXPECT_EQ(BoardSquare(game, 0), Themes()[4].Colors.Sq2);

@@ -27,19 +27,19 @@ void BuildPages(duo::World& world)
     canvas.SetSize(1080, 1920);
     auto& holder = canvas.AddChild("Holder");
     holder.SetSize(1080, 1920);
-    holder.AddComponent<PageSwipe>();
+    holder.Add<PageSwipe>();
     for (int page = 0; page < 2; ++page) {
         auto& object = holder.AddChild("Page" + std::to_string(page + 1));
         object.LocalPosition = {page * Width, 0, 0};
         object.SetSize(1080, 1920);
-        object.AddComponent<duo::Image>().color = {0, 0, 0, 0};
+        object.Add<duo::Image>().Color = {0, 0, 0, 0};
     }
     auto& button = holder.Child(0)->AddChild("Button");
     button.LocalPosition = {0, -400, 0};
     button.SetSize(400, 150);
-    button.AddComponent<duo::Image>();
-    button.AddComponent<duo::Button>();
-    button.AddComponent<ButtonPressAnimation>();
+    button.Add<duo::Image>();
+    button.Add<duo::Button>();
+    button.Add<ButtonPressAnimation>();
 }
 
 struct Pages : SceneWorld {
@@ -48,8 +48,8 @@ struct Pages : SceneWorld {
     {
         Frames(1);
     }
-    duo::GameObject& holder() { return *world.FindByName("Holder"); }
-    PageSwipe& swipe() { return *holder().GetComponent<PageSwipe>(); }
+    duo::SceneObject& holder() { return *world.FindByName("Holder"); }
+    PageSwipe& swipe() { return *holder().Get<PageSwipe>(); }
     // Presses at `from`, moves to `to` in even steps, a frame each, and lets go.
     void Drag(Vec2 from, Vec2 to, int steps = 8)
     {
@@ -202,7 +202,7 @@ TEST(PageSwipe, ADragThatStartsOnAButtonCancelsItsPress)
     Pages t;
     int presses = 0;
     auto& button = *t.world.FindByName("Button");
-    button.GetComponent<duo::Button>()->AddListener([&] { ++presses; });
+    button.Get<duo::Button>()->AddPressListener([&] { ++presses; });
     t.Drag({0, -400}, {-400, -400});
     EXPECT_EQ(presses, 0);
     EXPECT_EQ(t.swipe().currentPage, 2);

@@ -38,20 +38,20 @@ const std::string Cells = CellText(Position());
 
 SavedBoard& Entry(GameWorld& game, int slot)
 {
-    return *game.Object("SavedBoards/Slot" + std::to_string(slot)).GetComponent<SavedBoard>();
+    return *game.Object("SavedBoards/Slot" + std::to_string(slot)).Get<SavedBoard>();
 }
 
-duo::Image& MiniSquare(SavedBoard& entry, int square) { return *entry.G_Board->Child(square)->GetComponent<duo::Image>(); }
+duo::Image& MiniSquare(SavedBoard& entry, int square) { return *entry.G_Board->Child(square)->Get<duo::Image>(); }
 duo::Image& MiniPiece(SavedBoard& entry, int square)
 {
-    return *entry.G_Board->Child(square)->Find("Image")->GetComponent<duo::Image>();
+    return *entry.G_Board->Child(square)->FindChild("Image")->Get<duo::Image>();
 }
 
 int PiecesShown(SavedBoard& entry)
 {
     int shown = 0;
     for (int square = 0; square < 64; ++square)
-        shown += MiniPiece(entry, square).sprite != nullptr;
+        shown += MiniPiece(entry, square).Picture != nullptr;
     return shown;
 }
 
@@ -144,66 +144,66 @@ TEST(SlotRecord, NamesAreShownSafelyAndShortened)
 
 TEST(SavedGamesList, OnlyTheFilledSlotShowsItsNameAndPosition)
 {
-    duo::PrefsStore store;
-    store.SetString("SavedGame3", Cells + "%7%Sunday game%2");
-    store.SetInt("SelectedColor", 5);
+    duo::PreferencesStore store;
+    store.WriteText("SavedGame3", Cells + "%7%Sunday game%2");
+    store.WriteInt("SelectedColor", 5);
     GameWorld game(store);
-    const auto& sprites = duochess::style::PieceSprites();
+    const auto& pictures = duochess::style::PiecePictures();
     const auto& theme = duochess::Themes()[2].Colors;
 
     SavedBoard& filled = Entry(game, 3);
-    EXPECT_EQ(filled.T_Name->text, "Sunday game");
+    EXPECT_EQ(filled.T_Name->Text, "Sunday game");
     EXPECT_EQ(filled.Turn, 7);
     EXPECT_EQ(PiecesShown(filled), 5);
     // Drawn in the theme it was saved with, whatever is chosen now.
-    EXPECT_EQ(MiniSquare(filled, 0).color, theme.Sq2);
-    EXPECT_EQ(MiniSquare(filled, 1).color, theme.Sq1);
-    EXPECT_EQ(MiniSquare(filled, 8).color, theme.Sq1);
-    EXPECT_EQ(MiniSquare(filled, 9).color, theme.Sq2);
-    EXPECT_EQ(MiniPiece(filled, 0).sprite, sprites[9]); // black rook
-    EXPECT_EQ(MiniPiece(filled, 7).sprite, sprites[3]); // white rook
-    EXPECT_EQ(MiniPiece(filled, 9).sprite, sprites[6]); // black pawn
-    EXPECT_EQ(MiniPiece(filled, 4).sprite, sprites[5]);
-    EXPECT_EQ(MiniPiece(filled, 60).sprite, sprites[11]);
-    EXPECT_FLOAT_EQ(MiniPiece(filled, 0).gameObject().Width, sprites[9]->NativeWidth / 5.5f);
-    EXPECT_FLOAT_EQ(MiniPiece(filled, 0).gameObject().Height, sprites[9]->NativeHeight / 5.5f);
-    EXPECT_EQ(MiniPiece(filled, 0).color, (duo::Color {1, 1, 1, 1}));
+    EXPECT_EQ(MiniSquare(filled, 0).Color, theme.Sq2);
+    EXPECT_EQ(MiniSquare(filled, 1).Color, theme.Sq1);
+    EXPECT_EQ(MiniSquare(filled, 8).Color, theme.Sq1);
+    EXPECT_EQ(MiniSquare(filled, 9).Color, theme.Sq2);
+    EXPECT_EQ(MiniPiece(filled, 0).Picture, pictures[9]); // black rook
+    EXPECT_EQ(MiniPiece(filled, 7).Picture, pictures[3]); // white rook
+    EXPECT_EQ(MiniPiece(filled, 9).Picture, pictures[6]); // black pawn
+    EXPECT_EQ(MiniPiece(filled, 4).Picture, pictures[5]);
+    EXPECT_EQ(MiniPiece(filled, 60).Picture, pictures[11]);
+    EXPECT_FLOAT_EQ(MiniPiece(filled, 0).Owner().Width, pictures[9]->NativeWidth / 5.5f);
+    EXPECT_FLOAT_EQ(MiniPiece(filled, 0).Owner().Height, pictures[9]->NativeHeight / 5.5f);
+    EXPECT_EQ(MiniPiece(filled, 0).Color, (duo::Color {1, 1, 1, 1}));
     EXPECT_TRUE(filled.IsPlayable());
-    EXPECT_TRUE(filled.G_PlayReady->ActiveSelf());
-    EXPECT_FALSE(filled.G_Empty->ActiveSelf());
+    EXPECT_TRUE(filled.G_PlayReady->IsShownLocally());
+    EXPECT_FALSE(filled.G_Empty->IsShownLocally());
 
     for (int slot = 0; slot < 10; ++slot) {
         if (slot == 3)
             continue;
         SavedBoard& empty = Entry(game, slot);
-        EXPECT_EQ(empty.T_Name->text, "Empty") << slot;
+        EXPECT_EQ(empty.T_Name->Text, "Empty") << slot;
         EXPECT_EQ(PiecesShown(empty), 0) << slot;
         EXPECT_FALSE(empty.IsPlayable()) << slot;
-        EXPECT_FALSE(empty.G_PlayReady->ActiveSelf()) << slot;
-        EXPECT_TRUE(empty.G_Empty->ActiveSelf()) << slot;
+        EXPECT_FALSE(empty.G_PlayReady->IsShownLocally()) << slot;
+        EXPECT_TRUE(empty.G_Empty->IsShownLocally()) << slot;
         game.Run("press SavedBoards/Slot" + std::to_string(slot) + "/Play");
     }
-    EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
-    EXPECT_FALSE(store.HasKey("LoadedLevel"));
+    EXPECT_EQ(game.world.SceneName(), "Menu");
+    EXPECT_FALSE(store.Contains("LoadedLevel"));
     EXPECT_NE(game.Dump().find("slot 3 Sunday game\n"), std::string::npos);
 }
 
 TEST(SavedGamesList, PlayingASlotHandsItsGameToTheGameScene)
 {
-    duo::PrefsStore store;
-    store.SetString("LoadedLevel", "");
-    store.SetString("SavedGame6", Cells + "%7%Sunday game%2");
+    duo::PreferencesStore store;
+    store.WriteText("LoadedLevel", "");
+    store.WriteText("SavedGame6", Cells + "%7%Sunday game%2");
     GameWorld game(store);
     game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot6/Play");
-    EXPECT_EQ(store.GetString("LoadedLevel"), Cells + "%7%Sunday game");
-    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_EQ(store.ReadText("LoadedLevel"), Cells + "%7%Sunday game");
+    EXPECT_EQ(game.world.SceneName(), "Chess");
 }
 
 TEST(SavedGamesList, DeletingASlotEmptiesItForGood)
 {
-    duo::PrefsStore store;
-    store.SetString("SavedGame5", Cells + "%7%Sunday game%2");
-    store.SetString("SavedGame8", Cells + "%2%Other%0");
+    duo::PreferencesStore store;
+    store.WriteText("SavedGame5", Cells + "%7%Sunday game%2");
+    store.WriteText("SavedGame8", Cells + "%2%Other%0");
     {
         GameWorld game(store);
         SavedBoard& entry = Entry(game, 5);
@@ -211,24 +211,24 @@ TEST(SavedGamesList, DeletingASlotEmptiesItForGood)
         int vibrations = game.world.Vibrations();
         game.Run("press SavedBoards/Slot5/Delete");
         EXPECT_EQ(game.world.Vibrations(), vibrations + 1);
-        EXPECT_TRUE(store.HasKey("SavedGame5"));
-        EXPECT_EQ(store.GetString("SavedGame5", "unset"), "");
-        EXPECT_EQ(entry.T_Name->text, "Empty");
+        EXPECT_TRUE(store.Contains("SavedGame5"));
+        EXPECT_EQ(store.ReadText("SavedGame5", "unset"), "");
+        EXPECT_EQ(entry.T_Name->Text, "Empty");
         EXPECT_EQ(entry.Name, "Empty");
         EXPECT_EQ(PiecesShown(entry), 0);
-        EXPECT_EQ(MiniSquare(entry, 0).color, duochess::Themes()[0].Colors.Sq2);
-        EXPECT_EQ(MiniSquare(entry, 1).color, duochess::Themes()[0].Colors.Sq1);
-        EXPECT_FALSE(entry.B_DeleteSave->gameObject().ActiveSelf());
-        EXPECT_FALSE(entry.G_PlayReady->ActiveSelf());
-        EXPECT_TRUE(entry.G_Empty->ActiveSelf());
+        EXPECT_EQ(MiniSquare(entry, 0).Color, duochess::Themes()[0].Colors.Sq2);
+        EXPECT_EQ(MiniSquare(entry, 1).Color, duochess::Themes()[0].Colors.Sq1);
+        EXPECT_FALSE(entry.B_DeleteSave->Owner().IsShownLocally());
+        EXPECT_FALSE(entry.G_PlayReady->IsShownLocally());
+        EXPECT_TRUE(entry.G_Empty->IsShownLocally());
         game.Run("press SavedBoards/Slot5/Play");
-        EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
-        EXPECT_FALSE(store.HasKey("LoadedLevel"));
+        EXPECT_EQ(game.world.SceneName(), "Menu");
+        EXPECT_FALSE(store.Contains("LoadedLevel"));
         // The other slot is untouched and its delete button still shows.
-        EXPECT_TRUE(Entry(game, 8).B_DeleteSave->gameObject().ActiveSelf());
+        EXPECT_TRUE(Entry(game, 8).B_DeleteSave->Owner().IsShownLocally());
     }
     GameWorld restarted(store);
-    EXPECT_EQ(Entry(restarted, 5).T_Name->text, "Empty");
+    EXPECT_EQ(Entry(restarted, 5).T_Name->Text, "Empty");
     EXPECT_FALSE(Entry(restarted, 5).IsFilled());
     std::string dump = restarted.Dump();
     EXPECT_EQ(dump.find("slot 5"), std::string::npos) << dump;
@@ -244,48 +244,48 @@ TEST(SavedGamesList, ADamagedSlotSaysSoAndKeepsItsText)
         Cells.substr(2) + "%12345678901234567890%" + std::string(5000, 'n') + "%9",
     };
     for (const std::string& raw : damaged) {
-        duo::PrefsStore store;
-        store.SetString("SavedGame2", raw);
-        store.SetString("LoadedLevel", "before");
+        duo::PreferencesStore store;
+        store.WriteText("SavedGame2", raw);
+        store.WriteText("LoadedLevel", "before");
         {
             GameWorld game(store);
             SavedBoard& entry = Entry(game, 2);
             EXPECT_TRUE(entry.IsDamaged());
-            EXPECT_EQ(entry.T_Name->text, entry.DamagedText);
-            EXPECT_TRUE(entry.G_Damaged->ActiveSelf());
-            EXPECT_FALSE(entry.G_Empty->ActiveSelf());
-            EXPECT_FALSE(entry.G_PlayReady->ActiveSelf());
+            EXPECT_EQ(entry.T_Name->Text, entry.DamagedText);
+            EXPECT_TRUE(entry.G_Damaged->IsShownLocally());
+            EXPECT_FALSE(entry.G_Empty->IsShownLocally());
+            EXPECT_FALSE(entry.G_PlayReady->IsShownLocally());
             EXPECT_EQ(PiecesShown(entry), 0);
             EXPECT_EQ(LogLines("Save slot 3 holds a record that cannot be read"), 1);
             game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot2/Play; frames 3");
-            EXPECT_EQ(game.world.ActiveSceneName(), "Menu");
-            EXPECT_EQ(store.GetString("LoadedLevel"), "before");
+            EXPECT_EQ(game.world.SceneName(), "Menu");
+            EXPECT_EQ(store.ReadText("LoadedLevel"), "before");
             EXPECT_NE(game.Dump().find("damaged 2\n"), std::string::npos);
             // The edit mode offers to delete it.
             game.Run("press EditSavesButton");
-            EXPECT_TRUE(entry.B_DeleteSave->gameObject().ActiveSelf());
+            EXPECT_TRUE(entry.B_DeleteSave->Owner().IsShownLocally());
         }
-        EXPECT_EQ(store.GetString("SavedGame2"), raw);
+        EXPECT_EQ(store.ReadText("SavedGame2"), raw);
         GameWorld again(store);
         EXPECT_TRUE(Entry(again, 2).IsDamaged());
         again.Run("press Page2Button; wait 0.4; press EditSavesButton; press SavedBoards/Slot2/Delete");
-        EXPECT_EQ(store.GetString("SavedGame2", "unset"), "");
+        EXPECT_EQ(store.ReadText("SavedGame2", "unset"), "");
         EXPECT_FALSE(Entry(again, 2).IsDamaged());
-        EXPECT_FALSE(Entry(again, 2).G_Damaged->ActiveSelf());
-        EXPECT_EQ(Entry(again, 2).T_Name->text, "Empty");
+        EXPECT_FALSE(Entry(again, 2).G_Damaged->IsShownLocally());
+        EXPECT_EQ(Entry(again, 2).T_Name->Text, "Empty");
     }
 }
 
 TEST(SavedGamesList, AThemeThisGameDoesNotHaveShowsTheFirstAndStillPlays)
 {
-    duo::PrefsStore store;
-    store.SetString("SavedGame0", Cells + "%4%Old theme%" + std::to_string(duochess::Themes().size()));
+    duo::PreferencesStore store;
+    store.WriteText("SavedGame0", Cells + "%4%Old theme%" + std::to_string(duochess::Themes().size()));
     GameWorld game(store);
     SavedBoard& entry = Entry(game, 0);
     EXPECT_FALSE(entry.IsDamaged());
     EXPECT_EQ(entry.ColorTheme, 0);
-    EXPECT_EQ(MiniSquare(entry, 0).color, duochess::Themes()[0].Colors.Sq2);
+    EXPECT_EQ(MiniSquare(entry, 0).Color, duochess::Themes()[0].Colors.Sq2);
     game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot0/Play");
-    EXPECT_EQ(store.GetString("LoadedLevel"), Cells + "%4%Old theme");
-    EXPECT_EQ(game.world.ActiveSceneName(), "Chess");
+    EXPECT_EQ(store.ReadText("LoadedLevel"), Cells + "%4%Old theme");
+    EXPECT_EQ(game.world.SceneName(), "Chess");
 }

@@ -15,7 +15,7 @@ namespace {
 
 Settings& Choice(GameWorld& game, int theme)
 {
-    return *game.Object("Theme" + std::to_string(theme)).GetComponent<Settings>();
+    return *game.Object("Theme" + std::to_string(theme)).Get<Settings>();
 }
 
 // Which choices show the edge of the chosen one; every other must show the idle edge.
@@ -24,11 +24,11 @@ std::vector<int> Highlighted(GameWorld& game)
     std::vector<int> chosen;
     for (int theme = 0; theme < static_cast<int>(Themes().size()); ++theme) {
         Settings& choice = Choice(game, theme);
-        auto& outline = *choice.GetComponent<duo::Outline>();
-        if (outline.EffectColor == choice.SelectedEdge && outline.EffectDistance == duo::Vec2 {6, -6})
+        auto& outline = *choice.Get<duo::Outline>();
+        if (outline.Color == choice.SelectedEdge && outline.Offset == duo::Vec2 {6, -6})
             chosen.push_back(theme);
         else
-            EXPECT_TRUE((outline.EffectColor == choice.IdleEdge && outline.EffectDistance == duo::Vec2 {4, -4}))
+            EXPECT_TRUE((outline.Color == choice.IdleEdge && outline.Offset == duo::Vec2 {4, -4}))
                 << theme;
     }
     return chosen;
@@ -38,62 +38,62 @@ std::vector<int> Highlighted(GameWorld& game)
 
 TEST(Settings, TheChoicesAreTheThemesInOrder)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
     game.Run("press SettingsButton; wait 0.6");
     const auto& list = *game.Object("Theme0").Parent();
-    EXPECT_FALSE(list.Child(0)->GetComponent<Settings>());
-    EXPECT_TRUE(list.Find("Selected"));
+    EXPECT_FALSE(list.Child(0)->Get<Settings>());
+    EXPECT_TRUE(list.FindChild("Selected"));
     for (size_t k = 0; k < Themes().size(); ++k) {
         auto& choice = game.Object("Theme" + std::to_string(k));
-        EXPECT_EQ(choice.SiblingIndex(), static_cast<int>(k) + 1);
-        EXPECT_EQ(choice.GetComponent<Settings>()->Index(), static_cast<int>(k));
-        EXPECT_EQ(choice.Find("Label")->GetComponent<duo::Text>()->text, Themes()[k].Name);
+        EXPECT_EQ(choice.ChildIndex(), static_cast<int>(k) + 1);
+        EXPECT_EQ(choice.Get<Settings>()->Index(), static_cast<int>(k));
+        EXPECT_EQ(choice.FindChild("Label")->Get<duo::Label>()->Text, Themes()[k].Name);
         // The swatch shows the theme's two square colours.
-        auto* swatch = choice.Find("Swatch");
-        EXPECT_EQ(swatch->Child(0)->GetComponent<duo::Image>()->color, Themes()[k].Colors.Sq2);
-        EXPECT_EQ(swatch->Child(1)->GetComponent<duo::Image>()->color, Themes()[k].Colors.Sq1);
+        auto* swatch = choice.FindChild("Swatch");
+        EXPECT_EQ(swatch->Child(0)->Get<duo::Image>()->Color, Themes()[k].Colors.Sq2);
+        EXPECT_EQ(swatch->Child(1)->Get<duo::Image>()->Color, Themes()[k].Colors.Sq1);
     }
 }
 
 TEST(Settings, ThePanelSlidesDownOverADimmedBackgroundAndBackUp)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
-    auto& menu = *game.world.FindObjectOfType<MenuUI>();
+    auto& menu = *game.world.FindInScene<MenuUI>();
     auto& panel = *menu.SettingsImage;
     game.Run("press SettingsButton");
-    EXPECT_TRUE(menu.SettingsBkgr->ActiveSelf());
+    EXPECT_TRUE(menu.SettingsBkgr->IsShownLocally());
     game.Run("wait 0.5");
     EXPECT_EQ(panel.LocalPosition, MenuUI::SettingsOpenPosition);
-    EXPECT_FLOAT_EQ(menu.SettingsDim->color.a, menu.DimAlpha);
+    EXPECT_FLOAT_EQ(menu.SettingsDim->Color.a, menu.DimAlpha);
 
     game.Run("press SettingsCloseButton; wait 0.4");
-    EXPECT_TRUE(menu.SettingsBkgr->ActiveSelf());
+    EXPECT_TRUE(menu.SettingsBkgr->IsShownLocally());
     game.Run("wait 0.15");
     EXPECT_EQ(panel.LocalPosition, MenuUI::SettingsClosedPosition);
-    EXPECT_FALSE(menu.SettingsBkgr->ActiveSelf());
+    EXPECT_FALSE(menu.SettingsBkgr->IsShownLocally());
 
     // Opened again while it closes (the dimmed background catches presses,
     // so only code can do this): it stays open.
     game.Run("press SettingsButton; wait 0.6; press SettingsCloseButton; wait 0.2");
     menu.OpenSettings();
     game.Run("wait 1");
-    EXPECT_TRUE(menu.SettingsBkgr->ActiveSelf());
+    EXPECT_TRUE(menu.SettingsBkgr->IsShownLocally());
     EXPECT_EQ(panel.LocalPosition, MenuUI::SettingsOpenPosition);
 
     // A press beside the panel closes it; a press on it does not.
     game.Run("press SettingsImage/Card; wait 0.6");
-    EXPECT_TRUE(menu.SettingsBkgr->ActiveSelf());
+    EXPECT_TRUE(menu.SettingsBkgr->IsShownLocally());
     game.world.PointerDown({0, 850});
     game.world.PointerUp({0, 850});
     game.Run("wait 0.6");
-    EXPECT_FALSE(menu.SettingsBkgr->ActiveSelf());
+    EXPECT_FALSE(menu.SettingsBkgr->IsShownLocally());
 }
 
 TEST(Settings, ChoosingAThemeStoresAndHighlightsIt)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
     game.Run("press SettingsButton; wait 0.6");
     auto& marker = game.Object("Themes/Selected");
@@ -101,7 +101,7 @@ TEST(Settings, ChoosingAThemeStoresAndHighlightsIt)
     EXPECT_EQ(marker.LocalPosition, game.Object("Theme0").LocalPosition);
 
     game.Run("press Theme2");
-    EXPECT_EQ(store.GetInt("SelectedColor", -1), 2);
+    EXPECT_EQ(store.ReadInt("SelectedColor", -1), 2);
     EXPECT_EQ(Highlighted(game), std::vector<int> {2});
     EXPECT_EQ(marker.LocalPosition, game.Object("Theme2").LocalPosition);
     EXPECT_NE(game.Dump().find("theme 2\n"), std::string::npos);
@@ -115,11 +115,11 @@ TEST(Settings, ChoosingAThemeStoresAndHighlightsIt)
 TEST(Settings, AStoredThemeThatNamesNoChoiceShowsTheFirst)
 {
     for (int stored : {-1, static_cast<int>(Themes().size()), 1 << 30, 2147483647}) {
-        duo::PrefsStore store;
-        store.SetInt("SelectedColor", stored);
+        duo::PreferencesStore store;
+        store.WriteInt("SelectedColor", stored);
         GameWorld game(store);
         game.Run("press SettingsButton; wait 0.6");
         EXPECT_EQ(Highlighted(game), std::vector<int> {0}) << stored;
-        EXPECT_EQ(store.GetInt("SelectedColor"), stored);
+        EXPECT_EQ(store.ReadInt("SelectedColor"), stored);
     }
 }

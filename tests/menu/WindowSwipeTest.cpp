@@ -54,7 +54,7 @@ SDL_Event Finger(Uint32 type, float x, float y)
 // at half its height, with the mouse or a finger, a frame per step.
 int Swipe(const Window& window, float from, float to, bool finger)
 {
-    duo::PrefsStore store;
+    duo::PreferencesStore store;
     GameWorld game(store);
     auto view = duo::desktop::CanvasView::Fit(window.PixelWidth, window.PixelHeight);
     duo::desktop::InputRouter router(game.world);
@@ -77,7 +77,7 @@ int Swipe(const Window& window, float from, float to, bool finger)
     router.Handle(event(finger ? SDL_FINGERUP : SDL_MOUSEBUTTONUP, to));
     game.Run("wait 0.2");
     auto& holder = game.Object("PageHolder");
-    int page = holder.GetComponent<PageSwipe>()->currentPage;
+    int page = holder.Get<PageSwipe>()->currentPage;
     // The pages always come to rest exactly on a page.
     EXPECT_EQ(holder.LocalPosition.x, -1080.0f * static_cast<float>(page - 1));
     return page;

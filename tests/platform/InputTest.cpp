@@ -16,18 +16,18 @@ void BuildSquareWithPiece(World& w)
     auto& canvas = w.CreateRoot("Canvas");
     auto& square = canvas.AddChild("Square");
     square.SetSize(135, 135);
-    square.AddComponent<Image>();
-    square.AddComponent<Button>();
+    square.Add<Image>();
+    square.Add<Button>();
     auto& piece = square.AddChild("Piece");
     piece.SetSize(135, 135);
-    piece.AddComponent<Image>();
-    piece.AddComponent<Button>();
-    auto& sprite = piece.AddChild("Sprite");
-    sprite.SetSize(100, 100);
-    sprite.AddComponent<Image>().RaycastTarget = false;
+    piece.Add<Image>();
+    piece.Add<Button>();
+    auto& picture = piece.AddChild("Sprite");
+    picture.SetSize(100, 100);
+    picture.Add<Image>().ReceivesPresses = false;
 }
 
-void Click(TestWorld& t, Vec2 at)
+void Tap(TestWorld& t, Vec2 at)
 {
     t.world.PointerDown(at);
     t.world.PointerUp(at);
@@ -38,9 +38,9 @@ class Swiper : public Component {
 public:
     DUO_COMPONENT(Swiper)
     unsigned PointerHandlers() const override { return HandlesDrag; }
-    void OnBeginDrag(const PointerEvent&) override { ++Begins; }
-    void OnDrag(const PointerEvent& e) override { LastDx = e.Position.x - e.PressPosition.x; }
-    void OnEndDrag(const PointerEvent&) override { ++Ends; }
+    void OnDragStart(const PointerEvent&) override { ++Begins; }
+    void OnDragMove(const PointerEvent& e) override { LastDx = e.Position.x - e.PressPosition.x; }
+    void OnDragEnd(const PointerEvent&) override { ++Ends; }
     int Begins = 0, Ends = 0;
     float LastDx = 0;
 };
@@ -51,9 +51,9 @@ TEST(PressRouting, ThePressGoesToTheTopmostPressTarget)
 {
     TestWorld t(BuildSquareWithPiece);
     int square = 0, piece = 0;
-    t.world.FindByName("Square")->GetComponent<Button>()->AddListener([&] { ++square; });
-    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
-    Click(t, {10, 10});
+    t.world.FindByName("Square")->Get<Button>()->AddPressListener([&] { ++square; });
+    t.world.FindByName("Piece")->Get<Button>()->AddPressListener([&] { ++piece; });
+    Tap(t, {10, 10});
     EXPECT_EQ(piece, 1);
     EXPECT_EQ(square, 0);
 }
@@ -62,10 +62,10 @@ TEST(PressRouting, AnImageThatIsNoPressTargetLetsThePressThrough)
 {
     TestWorld t(BuildSquareWithPiece);
     int square = 0, piece = 0;
-    t.world.FindByName("Square")->GetComponent<Button>()->AddListener([&] { ++square; });
-    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
-    t.world.FindByName("Piece")->GetComponent<Image>()->RaycastTarget = false;
-    Click(t, {10, 10});
+    t.world.FindByName("Square")->Get<Button>()->AddPressListener([&] { ++square; });
+    t.world.FindByName("Piece")->Get<Button>()->AddPressListener([&] { ++piece; });
+    t.world.FindByName("Piece")->Get<Image>()->ReceivesPresses = false;
+    Tap(t, {10, 10});
     EXPECT_EQ(piece, 0);
     EXPECT_EQ(square, 1);
 }
@@ -74,10 +74,10 @@ TEST(PressRouting, ADisabledButtonStillCatchesThePressButDoesNothing)
 {
     TestWorld t(BuildSquareWithPiece);
     int square = 0, piece = 0;
-    t.world.FindByName("Square")->GetComponent<Button>()->AddListener([&] { ++square; });
-    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
-    t.world.FindByName("Piece")->GetComponent<Button>()->Interactable = false;
-    Click(t, {10, 10});
+    t.world.FindByName("Square")->Get<Button>()->AddPressListener([&] { ++square; });
+    t.world.FindByName("Piece")->Get<Button>()->AddPressListener([&] { ++piece; });
+    t.world.FindByName("Piece")->Get<Button>()->Enabled = false;
+    Tap(t, {10, 10});
     EXPECT_EQ(piece + square, 0);
 }
 
@@ -85,34 +85,34 @@ TEST(PressRouting, InactiveObjectsAndPointsOutsideGetNoPress)
 {
     TestWorld t(BuildSquareWithPiece);
     int square = 0;
-    t.world.FindByName("Square")->GetComponent<Button>()->AddListener([&] { ++square; });
-    Click(t, {70, 0});
+    t.world.FindByName("Square")->Get<Button>()->AddPressListener([&] { ++square; });
+    Tap(t, {70, 0});
     EXPECT_EQ(square, 0);
-    t.world.FindByName("Piece")->SetActive(false);
-    Click(t, {10, 10});
+    t.world.FindByName("Piece")->SetShown(false);
+    Tap(t, {10, 10});
     EXPECT_EQ(square, 1);
 }
 
-TEST(PressRouting, AReleaseAwayFromThePressedButtonIsNoClick)
+TEST(PressRouting, AReleaseAwayFromThePressedButtonIsNoTap)
 {
     TestWorld t(BuildSquareWithPiece);
     int piece = 0;
-    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
+    t.world.FindByName("Piece")->Get<Button>()->AddPressListener([&] { ++piece; });
     t.world.PointerDown({10, 10});
     t.world.PointerUp({500, 500});
     t.Frames(1);
     EXPECT_EQ(piece, 0);
 }
 
-TEST(PressRouting, DraggingAnAncestorCancelsTheButtonsClick)
+TEST(PressRouting, DraggingAnAncestorCancelsTheButtonsTap)
 {
     TestWorld t([](World& w) {
         BuildSquareWithPiece(w);
-        w.FindByName("Canvas")->AddComponent<Swiper>();
+        w.FindByName("Canvas")->Add<Swiper>();
     });
     int piece = 0;
-    t.world.FindByName("Piece")->GetComponent<Button>()->AddListener([&] { ++piece; });
-    auto* swiper = t.world.FindObjectOfType<Swiper>();
+    t.world.FindByName("Piece")->Get<Button>()->AddPressListener([&] { ++piece; });
+    auto* swiper = t.world.FindInScene<Swiper>();
     t.world.PointerDown({0, 0});
     t.world.PointerMove({-5, 0}); // under the threshold: still a press
     t.world.PointerMove({-60, 0});
@@ -130,25 +130,25 @@ TEST(InputField, TypedTextGoesToTheFocusedFieldAsAcceptAllows)
         auto& canvas = w.CreateRoot("Canvas");
         auto& field = canvas.AddChild("Name");
         field.SetSize(600, 100);
-        field.AddComponent<Image>();
-        auto& input = field.AddComponent<InputField>();
-        input.CharacterLimit = 5;
+        field.Add<Image>();
+        auto& input = field.Add<InputField>();
+        input.MaxLength = 5;
         input.Accept = [](char32_t c) { return c != U'%'; };
     });
-    auto* input = t.world.FindObjectOfType<InputField>();
+    auto* input = t.world.FindInScene<InputField>();
     t.world.TypeText("ignored");
     t.Frames(1);
-    EXPECT_EQ(input->text, "");
+    EXPECT_EQ(input->Text, "");
 
-    Click(t, {0, 0});
+    Tap(t, {0, 0});
     EXPECT_TRUE(input->IsFocused());
     t.world.TypeText("a%b\x01\xc3\xa9xyz");
     t.Frames(1);
-    EXPECT_EQ(input->text, "ab\xc3\xa9xy");
+    EXPECT_EQ(input->Text, "ab\xc3\xa9xy");
     t.world.Backspace();
     t.Frames(1);
-    EXPECT_EQ(input->text, "ab\xc3\xa9x");
+    EXPECT_EQ(input->Text, "ab\xc3\xa9x");
 
-    Click(t, {0, 800}); // a press elsewhere ends the editing
+    Tap(t, {0, 800}); // a press elsewhere ends the editing
     EXPECT_FALSE(input->IsFocused());
 }

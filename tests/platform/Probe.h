@@ -19,12 +19,12 @@ class Probe : public Component {
 public:
     DUO_COMPONENT(Probe)
     std::string Tag = "probe";
-    Ref<GameObject> Target;
+    Ref<SceneObject> Target;
 
-    void Awake() override { Journal().push_back(Tag + ":awake"); }
-    void Start() override { Journal().push_back(Tag + ":start"); }
-    void FixedUpdate() override { Journal().push_back(Tag + ":fixed"); }
-    void Update() override { Journal().push_back(Tag + ":update"); }
+    void OnCreate() override { Journal().push_back(Tag + ":create"); }
+    void OnStart() override { Journal().push_back(Tag + ":start"); }
+    void OnFixedStep() override { Journal().push_back(Tag + ":fixed"); }
+    void OnFrame() override { Journal().push_back(Tag + ":frame"); }
 };
 
 // A world with one scene, "Test", built by the given function.
@@ -35,7 +35,7 @@ struct TestWorld {
         World::SetCurrent(&world);
         Journal().clear();
         world.RegisterScene("Test", std::move(build));
-        world.LoadSceneNow("Test");
+        world.OpenSceneNow("Test");
     }
     void Frames(int n, double dt = 1.0 / 60.0)
     {

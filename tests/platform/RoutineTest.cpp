@@ -17,29 +17,29 @@ public:
     Routine UntilFlag()
     {
         ++Steps;
-        co_await WaitUntil([this] { return Flag; });
-        ResumedAtFrame = static_cast<int>(World::Current()->Time().Frame);
+        co_await WaitFor([this] { return Flag; });
+        ResumedAtFrame = static_cast<int>(World::Current()->GameClock().Frame);
         ++Steps;
     }
     Routine Seconds(double s, bool real)
     {
         if (real)
-            co_await WaitForSecondsRealtime(s);
+            co_await WaitRealSeconds(s);
         else
-            co_await WaitForSeconds(s);
-        ResumedAtFrame = static_cast<int>(World::Current()->Time().Frame);
+            co_await WaitGameSeconds(s);
+        ResumedAtFrame = static_cast<int>(World::Current()->GameClock().Frame);
     }
 };
 
-Waiter& Make(World& w) { return w.CreateRoot("Canvas").AddChild("Waiter").AddComponent<Waiter>(); }
+Waiter& Make(World& w) { return w.CreateRoot("Canvas").AddChild("Waiter").Add<Waiter>(); }
 
 }
 
 TEST(Routine, RunsAtOnceUpToItsFirstWait)
 {
     TestWorld t([](World& w) { Make(w); });
-    auto* waiter = t.world.FindObjectOfType<Waiter>();
-    waiter->StartCoroutine(waiter->UntilFlag());
+    auto* waiter = t.world.FindInScene<Waiter>();
+    waiter->StartRoutine(waiter->UntilFlag());
     EXPECT_EQ(waiter->Steps, 1);
     EXPECT_EQ(t.world.RoutineCount(), 1);
 }
@@ -47,9 +47,9 @@ TEST(Routine, RunsAtOnceUpToItsFirstWait)
 TEST(Routine, ConditionAlreadyTrueGoesOnWithoutWaiting)
 {
     TestWorld t([](World& w) { Make(w); });
-    auto* waiter = t.world.FindObjectOfType<Waiter>();
+    auto* waiter = t.world.FindInScene<Waiter>();
     waiter->Flag = true;
-    waiter->StartCoroutine(waiter->UntilFlag());
+    waiter->StartRoutine(waiter->UntilFlag());
     EXPECT_EQ(waiter->Steps, 2);
     t.Frames(1);
     EXPECT_EQ(t.world.RoutineCount(), 0);
@@ -58,12 +58,12 @@ TEST(Routine, ConditionAlreadyTrueGoesOnWithoutWaiting)
 TEST(Routine, ResumesInTheFirstFrameTheConditionHolds)
 {
     TestWorld t([](World& w) { Make(w); });
-    auto* waiter = t.world.FindObjectOfType<Waiter>();
-    waiter->StartCoroutine(waiter->UntilFlag());
+    auto* waiter = t.world.FindInScene<Waiter>();
+    waiter->StartRoutine(waiter->UntilFlag());
     t.Frames(5);
     EXPECT_EQ(waiter->Steps, 1);
     waiter->Flag = true;
-    long frame = t.world.Time().Frame;
+    long frame = t.world.GameClock().Frame;
     t.Frames(1);
     EXPECT_EQ(waiter->ResumedAtFrame, frame + 1);
     EXPECT_EQ(waiter->Steps, 2);
@@ -72,21 +72,21 @@ TEST(Routine, ResumesInTheFirstFrameTheConditionHolds)
 TEST(Routine, NeverResumesAfterItsObjectIsDestroyed)
 {
     TestWorld t([](World& w) { Make(w); });
-    auto* waiter = t.world.FindObjectOfType<Waiter>();
-    waiter->StartCoroutine(waiter->UntilFlag());
+    auto* waiter = t.world.FindInScene<Waiter>();
+    waiter->StartRoutine(waiter->UntilFlag());
     waiter->Flag = true;
-    t.world.Destroy(&waiter->gameObject());
+    t.world.Destroy(&waiter->Owner());
     // The memory is still there until the frame ends; the routine must not run.
     t.Frames(1);
     EXPECT_EQ(t.world.RoutineCount(), 0);
-    EXPECT_EQ(t.world.FindObjectOfType<Waiter>(), nullptr);
+    EXPECT_EQ(t.world.FindInScene<Waiter>(), nullptr);
 }
 
 TEST(Routine, WaitsForGameAndRealSeconds)
 {
     TestWorld t([](World& w) { Make(w); });
-    auto* waiter = t.world.FindObjectOfType<Waiter>();
-    waiter->StartCoroutine(waiter->Seconds(0.25, false));
+    auto* waiter = t.world.FindInScene<Waiter>();
+    waiter->StartRoutine(waiter->Seconds(0.25, false));
     t.Frames(14); // 14/60 s < 0.25 s
     EXPECT_EQ(waiter->ResumedAtFrame, -1);
     t.Frames(1); // exactly 0.25 s
@@ -94,19 +94,19 @@ TEST(Routine, WaitsForGameAndRealSeconds)
 
     // Real time runs on when game time is slowed down.
     waiter->ResumedAtFrame = -1;
-    t.world.Time().TimeScale = 0;
-    waiter->StartCoroutine(waiter->Seconds(0.5, true));
+    t.world.GameClock().GameSpeed = 0;
+    waiter->StartRoutine(waiter->Seconds(0.5, true));
     t.Frames(30);
     EXPECT_EQ(waiter->ResumedAtFrame, 45);
 }
 
-TEST(Routine, InvokeCallsOnceAfterItsDelayUnlessTheOwnerIsGone)
+TEST(Routine, DelayedCallRunsOnceAfterItsDelayUnlessTheOwnerIsGone)
 {
     TestWorld t([](World& w) { Make(w); });
-    auto* waiter = t.world.FindObjectOfType<Waiter>();
+    auto* waiter = t.world.FindInScene<Waiter>();
     int calls = 0;
-    waiter->Invoke("Count", 0.25f, [&] { ++calls; });
-    EXPECT_TRUE(t.world.IsInvoking("Count"));
+    waiter->CallAfter(0.25f, [&] { ++calls; }, "Count");
+    EXPECT_TRUE(t.world.HasDelayedCall("Count"));
     t.Frames(14);
     EXPECT_EQ(calls, 0);
     t.Frames(1);
@@ -114,8 +114,8 @@ TEST(Routine, InvokeCallsOnceAfterItsDelayUnlessTheOwnerIsGone)
     t.Frames(30);
     EXPECT_EQ(calls, 1);
 
-    waiter->Invoke("Count", 0.1f, [&] { ++calls; });
-    t.world.Destroy(&waiter->gameObject());
+    waiter->CallAfter(0.1f, [&] { ++calls; }, "Count");
+    t.world.Destroy(&waiter->Owner());
     t.Frames(30);
     EXPECT_EQ(calls, 1);
 }

@@ -19,8 +19,8 @@ void Build(World& w)
         entry.LocalPosition = {slot[4] == '0' ? -200.0f : 200.0f, 0, 0};
         auto& play = entry.AddChild("Play");
         play.SetSize(100, 100);
-        play.AddComponent<Image>();
-        play.AddComponent<Button>();
+        play.Add<Image>();
+        play.Add<Button>();
     }
 }
 }
@@ -31,7 +31,7 @@ TEST(Runner, PressesByNameAndByPath)
     std::ostringstream out;
     Runner runner(t.world, out);
     int presses = 0;
-    t.world.FindByName("Slot1")->Find("Play")->GetComponent<Button>()->AddListener([&] { ++presses; });
+    t.world.FindByName("Slot1")->FindChild("Play")->Get<Button>()->AddPressListener([&] { ++presses; });
     runner.RunScript("press Slot1/Play; frames 2\n# a comment\n\npress Slot0/Play");
     EXPECT_EQ(presses, 1);
     runner.RunStep("dump");
@@ -54,8 +54,8 @@ TEST(Runner, WaitRunsFramesOfSimulatedTime)
     TestWorld t(Build);
     std::ostringstream out;
     Runner runner(t.world, out);
-    long before = t.world.Time().Frame;
+    long before = t.world.GameClock().Frame;
     runner.RunStep("wait 0.5");
-    EXPECT_EQ(t.world.Time().Frame - before, 30);
-    EXPECT_NEAR(t.world.Time().GameTime, 0.5, 1e-9);
+    EXPECT_EQ(t.world.GameClock().Frame - before, 30);
+    EXPECT_NEAR(t.world.GameClock().GameTime, 0.5, 1e-9);
 }

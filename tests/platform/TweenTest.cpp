@@ -9,7 +9,7 @@ using namespace duo::test;
 TEST(Tween, EndsExactlyOnItsTarget)
 {
     TestWorld t([](World& w) { w.CreateRoot("Canvas").AddChild("Piece"); });
-    GameObject& piece = *t.world.FindByName("Piece");
+    SceneObject& piece = *t.world.FindByName("Piece");
     struct Case {
         TweenProperty property;
         Ease ease;
@@ -35,7 +35,7 @@ TEST(Tween, EndsExactlyOnItsTarget)
 TEST(Tween, ANewTweenOfTheSamePropertyReplacesTheOld)
 {
     TestWorld t([](World& w) { w.CreateRoot("Canvas").AddChild("Button"); });
-    GameObject& button = *t.world.FindByName("Button");
+    SceneObject& button = *t.world.FindByName("Button");
     TweenLocalScale(button, {0.75f, 0.75f, 0.75f}, 0.3f, Ease::OutQuint);
     t.Frames(3);
     TweenLocalScale(button, {1, 1, 1}, 0.3f, Ease::OutQuint);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "Assets/Game.h"
-#include "Platform/GameObject.h"
+#include "Platform/SceneObject.h"
 #include "Platform/Log.h"
 #include "Platform/Random.h"
 #include "Platform/Utf8.h"
@@ -16,14 +16,14 @@ Soak::Soak(uint32_t seed, bool trace)
     : m_trace(trace)
     , m_random(seed)
 {
-    duo::Prefs::Use(&m_prefs);
-    duo::Random::Seed(seed);
+    duo::Preferences::Use(&m_prefs);
+    duo::SeedRandom(seed);
     m_world = std::make_unique<duo::World>();
     duo::World::SetCurrent(m_world.get());
     duochess::RegisterScenes(*m_world);
     m_runner = std::make_unique<duo::Runner>(*m_world, m_sink);
     duochess::AddRunnerSteps(*m_runner);
-    m_world->LoadSceneNow(duochess::FirstScene(*m_world));
+    m_world->OpenSceneNow(duochess::FirstScene(*m_world));
     m_runner->Frames(2);
 }
 
@@ -31,14 +31,14 @@ Soak::~Soak()
 {
     m_runner.reset();
     m_world.reset();
-    duo::Prefs::Use(nullptr);
+    duo::Preferences::Use(nullptr);
 }
 
 Soak::Dump Soak::ReadDump()
 {
     // Listing the moves presses pieces, which takes frames; nothing changes
     // without a frame, so a dump stays good until the next frame runs.
-    if (m_dumpFrame == m_world->Time().Frame && m_dumpLoads == m_world->SceneLoads())
+    if (m_dumpFrame == m_world->GameClock().Frame && m_dumpLoads == m_world->ScenesOpened())
         return m_dump;
     std::ostringstream out;
     m_runner->WriteDump(out);
@@ -50,8 +50,8 @@ Soak::Dump Soak::ReadDump()
         dump.emplace(line.substr(0, space), space == std::string::npos ? "" : line.substr(space + 1));
     }
     m_dump = dump;
-    m_dumpFrame = m_world->Time().Frame;
-    m_dumpLoads = m_world->SceneLoads();
+    m_dumpFrame = m_world->GameClock().Frame;
+    m_dumpLoads = m_world->ScenesOpened();
     return dump;
 }
 
@@ -80,7 +80,7 @@ void Soak::Expect(bool ok, const std::string& what)
 
 bool Soak::Press(const std::string& name)
 {
-    duo::GameObject* object = nullptr;
+    duo::SceneObject* object = nullptr;
     try {
         object = m_runner->TryResolve(name);
     } catch (const duo::RunnerError& error) {
@@ -97,7 +97,7 @@ Totals Soak::Run(long games)
 {
     while (m_totals.Games < games && m_totals.Failures == 0) {
         ++m_totals.Steps;
-        const std::string& scene = m_world->ActiveSceneName();
+        const std::string& scene = m_world->SceneName();
         try {
             if (scene == "Chess")
                 ChessStep();
@@ -108,7 +108,7 @@ Totals Soak::Run(long games)
         }
         CheckSceneSize();
         if (m_trace)
-            std::fprintf(stderr, "%ld %s -> %s\n", m_totals.Steps, m_lastStep.c_str(), m_world->ActiveSceneName().c_str());
+            std::fprintf(stderr, "%ld %s -> %s\n", m_totals.Steps, m_lastStep.c_str(), m_world->SceneName().c_str());
     }
     return m_totals;
 }
@@ -130,7 +130,7 @@ void Soak::StartedGame(const Position& start)
 void Soak::CheckSceneSize()
 {
     int objects = m_world->ObjectCount();
-    const std::string& scene = m_world->ActiveSceneName();
+    const std::string& scene = m_world->SceneName();
     if (scene == "Menu") {
         // The menu always has the same objects once it is loaded afresh.
         if (m_menuObjects < 0)
@@ -188,12 +188,12 @@ void Soak::ChessStep()
         if (roll == 0) {
             m_lastStep = "restart";
             Press("RestartButton");
-            Expect(m_world->ActiveSceneName() == "Chess", "restart left the game scene");
+            Expect(m_world->SceneName() == "Chess", "restart left the game scene");
             StartedGame(m_start);
         } else if (roll == 1) {
             m_lastStep = "exit";
             Press("ExitButton");
-            Expect(m_world->ActiveSceneName() == "Menu", "exit did not open the menu");
+            Expect(m_world->SceneName() == "Menu", "exit did not open the menu");
         } else {
             Save();
         }
@@ -214,7 +214,7 @@ void Soak::ChessStep()
     } else {
         m_lastStep = "exit";
         Press("ExitButton");
-        Expect(m_world->ActiveSceneName() == "Menu", "exit did not open the menu");
+        Expect(m_world->SceneName() == "Menu", "exit did not open the menu");
     }
 }
 
@@ -339,12 +339,12 @@ void Soak::Save()
     for (int i = 0; i < slot; ++i)
         Press("PlusButton");
     Position saved = m_expected;
-    std::string before = m_prefs.GetString("SavedGame" + std::to_string(slot));
+    std::string before = m_prefs.ReadText("SavedGame" + std::to_string(slot));
     Press("SaveConfirmButton");
     m_runner->Frames(2);
-    std::string stored = m_prefs.GetString("SavedGame" + std::to_string(slot));
+    std::string stored = m_prefs.ReadText("SavedGame" + std::to_string(slot));
     if (typed.empty()) {
-        Expect(m_world->ActiveSceneName() == "Chess", "an empty name saved and left the game");
+        Expect(m_world->SceneName() == "Chess", "an empty name saved and left the game");
         Expect(stored == before, "an empty name changed slot " + std::to_string(slot));
         m_lastStep = "close save panel";
         Press("SaveCloseButton");
@@ -352,7 +352,7 @@ void Soak::Save()
         return;
     }
     ++m_totals.Saves;
-    Expect(m_world->ActiveSceneName() == "Menu", "saving under '" + typed + "' did not return to the menu");
+    Expect(m_world->SceneName() == "Menu", "saving under '" + typed + "' did not return to the menu");
     auto parsed = Position::Parse(stored);
     Expect(parsed && parsed->Text() == saved.Text(), "slot " + std::to_string(slot) + " holds '" + stored +
                "', expected the position " + saved.Text());
@@ -371,7 +371,7 @@ void Soak::Save()
 void Soak::CheckSlots()
 {
     for (int i = 0; i < 10; ++i) {
-        std::string record = m_prefs.GetString("SavedGame" + std::to_string(i));
+        std::string record = m_prefs.ReadText("SavedGame" + std::to_string(i));
         if (record.empty())
             continue;
         Expect(Position::Parse(record).has_value(), "slot " + std::to_string(i) + " does not parse: " + record);
@@ -386,23 +386,23 @@ void Soak::MenuStep()
         Press("Page1Button");
         m_runner->Wait(0.4);
         Press("PlayButton");
-        Expect(m_world->ActiveSceneName() == "Chess", "play did not open the game");
-        if (m_world->ActiveSceneName() == "Chess")
+        Expect(m_world->SceneName() == "Chess", "play did not open the game");
+        if (m_world->SceneName() == "Chess")
             StartedGame(Position::Initial());
     } else if (roll < 70) {
         int slot = Pick(10);
         m_lastStep = "open slot " + std::to_string(slot);
         Press("Page2Button");
         m_runner->Wait(0.4);
-        std::string record = m_prefs.GetString("SavedGame" + std::to_string(slot));
+        std::string record = m_prefs.ReadText("SavedGame" + std::to_string(slot));
         Press("SavedBoards/Slot" + std::to_string(slot) + "/Play");
         auto parsed = Position::Parse(record);
         if (parsed) {
-            Expect(m_world->ActiveSceneName() == "Chess", "playing filled slot " + std::to_string(slot) + " did not open the game");
-            if (m_world->ActiveSceneName() == "Chess")
+            Expect(m_world->SceneName() == "Chess", "playing filled slot " + std::to_string(slot) + " did not open the game");
+            if (m_world->SceneName() == "Chess")
                 StartedGame(*parsed);
         } else {
-            Expect(m_world->ActiveSceneName() == "Menu", "playing empty slot " + std::to_string(slot) + " left the menu");
+            Expect(m_world->SceneName() == "Menu", "playing empty slot " + std::to_string(slot) + " left the menu");
         }
     } else if (roll < 85) {
         int slot = Pick(10);
@@ -410,21 +410,21 @@ void Soak::MenuStep()
         Press("Page2Button");
         m_runner->Wait(0.4);
         Press("EditSavesButton");
-        bool filled = !m_prefs.GetString("SavedGame" + std::to_string(slot)).empty();
+        bool filled = !m_prefs.ReadText("SavedGame" + std::to_string(slot)).empty();
         bool pressed = Press("SavedBoards/Slot" + std::to_string(slot) + "/Delete");
         Expect(pressed == filled, "slot " + std::to_string(slot) + (filled ? " is filled but shows no delete button"
                                                                            : " is empty but shows a delete button"));
         Press("EditSavesButton");
-        Expect(m_prefs.GetString("SavedGame" + std::to_string(slot)).empty(), "slot " + std::to_string(slot) + " was not deleted");
+        Expect(m_prefs.ReadText("SavedGame" + std::to_string(slot)).empty(), "slot " + std::to_string(slot) + " was not deleted");
     } else {
         m_lastStep = "theme";
         Press("Page1Button");
         m_runner->Wait(0.4);
         Press("SettingsButton");
         m_runner->Wait(0.6);
-        std::vector<duo::GameObject*> themes;
+        std::vector<duo::SceneObject*> themes;
         for (int i = 0; i < 32; ++i) {
-            duo::GameObject* t = m_runner->TryResolve("Theme" + std::to_string(i));
+            duo::SceneObject* t = m_runner->TryResolve("Theme" + std::to_string(i));
             if (!t)
                 break;
             themes.push_back(t);
@@ -434,8 +434,8 @@ void Soak::MenuStep()
             int k = Pick(static_cast<int>(themes.size()));
             m_runner->Press(*themes[static_cast<size_t>(k)]);
             m_runner->Frames(2);
-            Expect(m_prefs.GetInt("SelectedColor") == k, "choosing theme " + std::to_string(k) + " stored " +
-                       std::to_string(m_prefs.GetInt("SelectedColor")));
+            Expect(m_prefs.ReadInt("SelectedColor") == k, "choosing theme " + std::to_string(k) + " stored " +
+                       std::to_string(m_prefs.ReadInt("SelectedColor")));
             Dump dump = ReadDump();
             Expect(One(dump, "theme") == std::to_string(k), "the menu shows theme " + One(dump, "theme"));
         }

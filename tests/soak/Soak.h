@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ChessModel.h"
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 
@@ -59,7 +59,7 @@ private:
 
     bool m_trace;
     std::mt19937 m_random;
-    duo::PrefsStore m_prefs;
+    duo::PreferencesStore m_prefs;
     std::unique_ptr<duo::World> m_world;
     std::ostringstream m_sink;
     std::unique_ptr<duo::Runner> m_runner;

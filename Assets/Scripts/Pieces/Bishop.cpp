@@ -10,18 +10,18 @@ namespace {
 constexpr BoardStep Diagonals[4] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 }
 
-void Bishop::Awake()
+void Bishop::OnCreate()
 {
     TakeButtonAndBoard();
-    StartCoroutine(WaitForPiecesToBeSetup());
+    StartRoutine(WaitForPiecesToBeSetup());
 }
 
 duo::Routine Bishop::WaitForPiecesToBeSetup()
 {
-    co_await duo::WaitUntil([this] { return IsPositionFinal(); });
+    co_await duo::WaitFor([this] { return IsPositionFinal(); });
     BindToSquare(PieceType::Bishop);
     if (Press)
-        Press->AddListener([this] {
+        Press->AddPressListener([this] {
             if (MaySelect())
                 SelectPiece(this);
         });

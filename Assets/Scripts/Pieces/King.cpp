@@ -19,28 +19,28 @@ constexpr BoardStep Steps[8] = {{1, 0}, {1, 1}, {1, -1}, {0, 1}, {0, -1}, {-1, 0
 
 King::King() { TTempp.reserve(64); }
 
-void King::Awake()
+void King::OnCreate()
 {
-    Checked = duo::FindObject("Checked" + std::to_string(static_cast<int>(Color)));
+    Checked = duo::FindByName("Checked" + std::to_string(static_cast<int>(Color)));
     // Hidden until the watch has looked at the position.
     if (Checked)
-        Checked->SetActive(false);
-    BoardSnapshot = duo::FindObjectOfType<duochess::BoardSnapshot>();
+        Checked->SetShown(false);
+    BoardSnapshot = duo::FindInScene<duochess::BoardSnapshot>();
     TakeButtonAndBoard();
-    StartCoroutine(WaitForPiecesToBeSetup());
+    StartRoutine(WaitForPiecesToBeSetup());
 }
 
 duo::Routine King::WaitForPiecesToBeSetup()
 {
-    co_await duo::WaitUntil([this] { return IsPositionFinal(); });
+    co_await duo::WaitFor([this] { return IsPositionFinal(); });
     AllPieces.clear();
-    for (Piece* piece : duo::FindObjectsOfType<Piece>())
+    for (Piece* piece : duo::FindAllInScene<Piece>())
         AllPieces.emplace_back(piece);
     for (auto& piece : AllPieces)
         (piece->Color == Color ? YourColoredPieces : OtherColoredPieces).push_back(piece);
     BindToSquare(PieceType::King);
     if (Press)
-        Press->AddListener([this] {
+        Press->AddPressListener([this] {
             if (MaySelect())
                 SelectPiece(this);
         });
@@ -126,7 +126,7 @@ bool King::IsOnInitialSquare() const
 Rook* King::OwnRookOn(int square) const
 {
     Square* holder = Board ? Board->SquareAt(square) : nullptr;
-    Rook* rook = holder ? holder->gameObject().GetComponentInChildren<Rook>() : nullptr;
+    Rook* rook = holder ? holder->Owner().FindInSubtree<Rook>() : nullptr;
     return rook && rook->Color == Color ? rook : nullptr;
 }
 
@@ -174,9 +174,9 @@ void King::PrepareCastleMove(int sq, int side, Rook* r)
     Square* square = Board ? Board->SquareAt(sq) : nullptr;
     if (sq == NoSquare || !square || !r)
         return;
-    duo::Button* button = square->OnPress ? square->OnPress.Get() : square->GetComponent<duo::Button>();
+    duo::Button* button = square->OnPress ? square->OnPress.Get() : square->Get<duo::Button>();
     if (button)
-        button->AddListener([self = duo::Ref<King>(this), side, rook = duo::Ref<Rook>(r)] {
+        button->AddPressListener([self = duo::Ref<King>(this), side, rook = duo::Ref<Rook>(r)] {
             if (King* king = self.Get(); king && king->MaySelect())
                 king->Castle(side, rook);
         });
@@ -198,7 +198,7 @@ void King::Castle(int side, duo::Ref<Rook> r)
 
 // The watch ----------------------------------------------------------------------------------------
 
-void King::FixedUpdate()
+void King::OnFixedStep()
 {
     if (!Board || Board->IsAddingSavedPieces || !IsBound || !IsSetUp)
         return;
@@ -212,55 +212,55 @@ void King::FixedUpdate()
         return;
     if (Board->Turn % 2 != static_cast<int>(Color) % 2 || !Board->IsSettled() || Board->IsGameOver())
         return;
-    auto* manager = duo::FindObjectOfType<GameManager>();
+    auto* manager = duo::FindInScene<GameManager>();
     if (chkm == 0) {
         if (IsCheckMated() && manager)
             manager->EndGameChk(GetWinnerColor() + " wins!");
         chkm = 1;
-        StartCoroutine(WaitForNextTurnC());
+        StartRoutine(WaitForNextTurnC());
     }
     if (stlm == 0) {
         if (IsStaleMated() && manager)
             manager->EndGameStlm();
         stlm = 1;
-        StartCoroutine(WaitForNextTurnS());
+        StartRoutine(WaitForNextTurnS());
     }
 }
 
 void King::ShowCheckMarker(bool in_check)
 {
-    duo::GameObject* marker = Checked.Get();
+    duo::SceneObject* marker = Checked.Get();
     if (!marker)
         return;
     if (in_check) {
-        duo::GameObject* square = CurrentSquare ? &CurrentSquare->gameObject() : nullptr;
+        duo::SceneObject* square = CurrentSquare ? &CurrentSquare->Owner() : nullptr;
         if (!square)
             return;
-        marker->SetActive(true);
+        marker->SetShown(true);
         if (marker->Parent() != square)
-            marker->SetParent(square, false);
-        if (marker->SiblingIndex() != 0)
-            marker->SetAsFirstSibling();
+            marker->MoveUnder(square, false);
+        if (marker->ChildIndex() != 0)
+            marker->MakeFirstChild();
         marker->LocalPosition = {0, 0, 0};
     } else {
-        marker->SetActive(false);
-        duo::GameObject* canvas = Board->Canvas();
+        marker->SetShown(false);
+        duo::SceneObject* canvas = Board->Canvas();
         if (canvas && marker->Parent() != canvas)
-            marker->SetParent(canvas, false);
+            marker->MoveUnder(canvas, false);
     }
 }
 
 duo::Routine King::WaitForNextTurnC()
 {
-    co_await duo::WaitUntil([this] { return Board && Board->Turn % 2 != static_cast<int>(Color) % 2; });
-    co_await duo::WaitUntil([this] { return Board && Board->Turn % 2 == static_cast<int>(Color) % 2; });
+    co_await duo::WaitFor([this] { return Board && Board->Turn % 2 != static_cast<int>(Color) % 2; });
+    co_await duo::WaitFor([this] { return Board && Board->Turn % 2 == static_cast<int>(Color) % 2; });
     chkm = 0;
 }
 
 duo::Routine King::WaitForNextTurnS()
 {
-    co_await duo::WaitUntil([this] { return Board && Board->Turn % 2 != static_cast<int>(Color) % 2; });
-    co_await duo::WaitUntil([this] { return Board && Board->Turn % 2 == static_cast<int>(Color) % 2; });
+    co_await duo::WaitFor([this] { return Board && Board->Turn % 2 != static_cast<int>(Color) % 2; });
+    co_await duo::WaitFor([this] { return Board && Board->Turn % 2 == static_cast<int>(Color) % 2; });
     stlm = 0;
 }
 

@@ -20,10 +20,10 @@ public:
 
     int chkm = 0;
     int stlm = 0;
-    duo::Ref<duo::GameObject> Checked;
+    duo::Ref<duo::SceneObject> Checked;
 
-    void Awake() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void OnFixedStep() override;
 
     bool IsInCheck();
     void SelectPiece(Piece* piece);

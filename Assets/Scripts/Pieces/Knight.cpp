@@ -10,18 +10,18 @@ namespace {
 constexpr BoardStep Jumps[8] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
 }
 
-void Knight::Awake()
+void Knight::OnCreate()
 {
     TakeButtonAndBoard();
-    StartCoroutine(WaitForPiecesToBeSetup());
+    StartRoutine(WaitForPiecesToBeSetup());
 }
 
 duo::Routine Knight::WaitForPiecesToBeSetup()
 {
-    co_await duo::WaitUntil([this] { return IsPositionFinal(); });
+    co_await duo::WaitFor([this] { return IsPositionFinal(); });
     BindToSquare(PieceType::Knight);
     if (Press)
-        Press->AddListener([this] {
+        Press->AddPressListener([this] {
             if (MaySelect())
                 SelectPiece(this);
         });

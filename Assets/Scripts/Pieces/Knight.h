@@ -11,7 +11,7 @@ class Knight : public Piece {
 public:
     DUO_COMPONENT(Knight)
 
-    void Awake() override;
+    void OnCreate() override;
 
     void SelectPiece(Piece* piece);
     int IsValidMove(int ind, int SupposedY, int SupposedX);

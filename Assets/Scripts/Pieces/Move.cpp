@@ -12,15 +12,15 @@
 
 namespace duochess {
 
-void Move::Awake()
+void Move::OnCreate()
 {
-    board = duo::FindObjectOfType<Board>();
-    StartCoroutine(WaitForStartTurn());
+    board = duo::FindInScene<Board>();
+    StartRoutine(WaitForStartTurn());
 }
 
 duo::Routine Move::WaitForStartTurn()
 {
-    co_await duo::WaitUntil([this] { return board && !board->IsAddingSavedPieces; });
+    co_await duo::WaitFor([this] { return board && !board->IsAddingSavedPieces; });
     m_startTurn = board->Turn;
 }
 
@@ -64,7 +64,7 @@ void Move::ReverseLastEntry()
     if (promoted) {
         if (Square* square = moved->CurrentSquare.Get())
             if (Piece* created = square->piece.Get())
-                duo::Destroy(created->OwnerObject());
+                duo::Destroy(&created->Owner());
         PawnPromotionMoves.erase(promotion);
     }
 
@@ -74,12 +74,12 @@ void Move::ReverseLastEntry()
         duo::Log::Error("Instantiating taken piece");
         restored_on = board->SquareAt(moved->Position);
         if (restored_on) {
-            taken->gameObject().SetParent(&restored_on->gameObject(), false);
-            taken->gameObject().LocalPosition = {0, 0, 0};
+            taken->Owner().MoveUnder(&restored_on->Owner(), false);
+            taken->Owner().LocalPosition = {0, 0, 0};
             restored_on->piece = taken;
             duo::Log::Info(restored_on->piece.Get() == taken ? "True" : "False");
         }
-        if (auto* trays = duo::FindObjectOfType<CapturedPieces>())
+        if (auto* trays = duo::FindInScene<CapturedPieces>())
             trays->RemovePieceFromHolder(static_cast<int>(taken->Color));
     }
 
@@ -106,12 +106,12 @@ void Move::ReverseLastEntry()
         restored_on->piece = taken;
 
     if (promoted)
-        StartCoroutine(PromotionReset(entry));
+        StartRoutine(PromotionReset(entry));
 }
 
 duo::Routine Move::PromotionReset(Moves entry)
 {
-    co_await duo::WaitForSecondsRealtime(0.5);
+    co_await duo::WaitRealSeconds(0.5);
     if (auto* pawn = dynamic_cast<Pawn*>(entry.Piece.Get()))
         pawn->a = 0;
 }

@@ -23,7 +23,7 @@ public:
     int CastleMove2 = -1;
     std::vector<int> PawnPromotionMoves;
 
-    void Awake() override;
+    void OnCreate() override;
 
     void AddMove(int PrevPos, Piece* piece, Piece* TakenPiece);
     // Takes the last move back: the undo button's action.

@@ -19,18 +19,18 @@ constexpr PanelButton PanelButtons[4] = {
     {"Knight", PieceType::Knight}, {"Bishop", PieceType::Bishop}, {"Rook", PieceType::Rook}, {"Queen", PieceType::Queen}};
 }
 
-void Pawn::Awake()
+void Pawn::OnCreate()
 {
     TakeButtonAndBoard();
-    StartCoroutine(WaitForPiecesToBeSetup());
+    StartRoutine(WaitForPiecesToBeSetup());
 }
 
 duo::Routine Pawn::WaitForPiecesToBeSetup()
 {
-    co_await duo::WaitUntil([this] { return IsPositionFinal(); });
+    co_await duo::WaitFor([this] { return IsPositionFinal(); });
     BindToSquare(PieceType::Pawn);
     if (Press)
-        Press->AddListener([this] {
+        Press->AddPressListener([this] {
             if (MaySelect())
                 SelectPiece(this);
         });
@@ -125,7 +125,7 @@ bool Pawn::HasValidMove() { return CanRemoveCheck(); }
 
 // Promotion ----------------------------------------------------------------------------------------
 
-void Pawn::FixedUpdate()
+void Pawn::OnFixedStep()
 {
     if (!Board || Board->IsAddingSavedPieces || !IsBound || !IsSetUp)
         return;
@@ -139,33 +139,33 @@ void Pawn::FixedUpdate()
     }
 }
 
-duo::GameObject* Pawn::MoversPanel() const
+duo::SceneObject* Pawn::MoversPanel() const
 {
-    duo::GameObject* holder = Board ? Board->PawnEvolveHolder.Get() : nullptr;
+    duo::SceneObject* holder = Board ? Board->PawnEvolveHolder.Get() : nullptr;
     return holder ? holder->Child(static_cast<int>(Color)) : nullptr;
 }
 
 void Pawn::OnPawnReachEndOfBoard()
 {
     duo::Log::Error("Pawn reached end, evolving");
-    duo::GameObject* holder = Board ? Board->PawnEvolveHolder.Get() : nullptr;
+    duo::SceneObject* holder = Board ? Board->PawnEvolveHolder.Get() : nullptr;
     if (!holder)
         return;
-    holder->SetActive(true);
+    holder->SetShown(true);
     int color = static_cast<int>(Color);
-    duo::GameObject* mine = holder->Child(color);
+    duo::SceneObject* mine = holder->Child(color);
     if (mine)
-        mine->SetActive(true);
-    if (duo::GameObject* other = holder->Child(1 - color))
-        other->SetActive(false);
+        mine->SetShown(true);
+    if (duo::SceneObject* other = holder->Child(1 - color))
+        other->SetShown(false);
     if (!mine)
         return;
     for (const PanelButton& entry : PanelButtons) {
-        duo::GameObject* object = mine->Find(std::string(entry.Word) + std::to_string(color));
-        auto* button = object ? object->GetComponent<duo::Button>() : nullptr;
+        duo::SceneObject* object = mine->FindChild(std::string(entry.Word) + std::to_string(color));
+        auto* button = object ? object->Get<duo::Button>() : nullptr;
         if (!button)
             continue;
-        button->AddListener([self = duo::Ref<Pawn>(this), kind = entry.Kind] {
+        button->AddPressListener([self = duo::Ref<Pawn>(this), kind = entry.Kind] {
             if (Pawn* pawn = self.Get())
                 pawn->EvolvePawn(pawn->Position, kind);
         });
@@ -182,22 +182,22 @@ void Pawn::EvolvePawn(int square_index, PieceType kind)
         duo::Log::Error("A pawn cannot be promoted on square " + std::to_string(square_index) + ".");
         return;
     }
-    duo::GameObject& clone = duo::Instantiate(source->gameObject(), &square->gameObject());
-    square->piece = clone.GetComponent<Piece>();
+    duo::SceneObject& clone = duo::CloneTemplate(source->Owner(), &square->Owner());
+    square->piece = clone.Get<Piece>();
     clone.LocalPosition = {0, 0, 0};
     if (Board->PawnEvolveHolder)
-        Board->PawnEvolveHolder->SetActive(false);
-    if (auto* history = duo::FindObjectOfType<Move>())
+        Board->PawnEvolveHolder->SetShown(false);
+    if (auto* history = duo::FindInScene<Move>())
         history->PawnPromotionMoves.push_back(Board->Turn);
-    if (duo::GameObject* canvas = Board->Canvas()) {
-        gameObject().SetParent(canvas, true);
-        gameObject().SetAsFirstSibling();
+    if (duo::SceneObject* canvas = Board->Canvas()) {
+        Owner().MoveUnder(canvas, true);
+        Owner().MakeFirstChild();
     }
-    if (duo::GameObject* mine = MoversPanel())
+    if (duo::SceneObject* mine = MoversPanel())
         for (const PanelButton& entry : PanelButtons)
-            if (duo::GameObject* object = mine->Find(std::string(entry.Word) + std::to_string(static_cast<int>(Color))))
-                if (auto* button = object->GetComponent<duo::Button>())
-                    button->RemoveAllListeners();
+            if (duo::SceneObject* object = mine->FindChild(std::string(entry.Word) + std::to_string(static_cast<int>(Color))))
+                if (auto* button = object->Get<duo::Button>())
+                    button->RemoveAddedPressListeners();
 }
 
 }

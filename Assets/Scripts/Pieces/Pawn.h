@@ -15,8 +15,8 @@ public:
     // The promotion flag: 1 once the panel has been opened for this pawn.
     int a = 0;
 
-    void Awake() override;
-    void FixedUpdate() override;
+    void OnCreate() override;
+    void OnFixedStep() override;
 
     bool CanDoubleMove() const;
     void SelectPiece(Piece* piece);
@@ -41,7 +41,7 @@ private:
     int CaptureTest(int ind, int y, int x, bool king_in_check);
     int ForwardStep() const { return PosX() + (PosY() + Pattern) * 8; }
     int DoubleStep() const { return PosX() + (PosY() + 2 * Pattern) * 8; }
-    duo::GameObject* MoversPanel() const;
+    duo::SceneObject* MoversPanel() const;
 };
 
 }

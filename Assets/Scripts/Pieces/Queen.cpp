@@ -10,18 +10,18 @@ namespace {
 constexpr BoardStep Directions[8] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 }
 
-void Queen::Awake()
+void Queen::OnCreate()
 {
     TakeButtonAndBoard();
-    StartCoroutine(WaitForPiecesToBeSetup());
+    StartRoutine(WaitForPiecesToBeSetup());
 }
 
 duo::Routine Queen::WaitForPiecesToBeSetup()
 {
-    co_await duo::WaitUntil([this] { return IsPositionFinal(); });
+    co_await duo::WaitFor([this] { return IsPositionFinal(); });
     BindToSquare(PieceType::Queen);
     if (Press)
-        Press->AddListener([this] {
+        Press->AddPressListener([this] {
             if (MaySelect())
                 SelectPiece(this);
         });

@@ -10,18 +10,18 @@ namespace {
 constexpr BoardStep Lines[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
 }
 
-void Rook::Awake()
+void Rook::OnCreate()
 {
     TakeButtonAndBoard();
-    StartCoroutine(WaitForPiecesToBeSetup());
+    StartRoutine(WaitForPiecesToBeSetup());
 }
 
 duo::Routine Rook::WaitForPiecesToBeSetup()
 {
-    co_await duo::WaitUntil([this] { return IsPositionFinal(); });
+    co_await duo::WaitFor([this] { return IsPositionFinal(); });
     BindToSquare(PieceType::Rook);
     if (Press)
-        Press->AddListener([this] {
+        Press->AddPressListener([this] {
             if (MaySelect())
                 SelectPiece(this);
         });

@@ -11,7 +11,7 @@ class Rook : public Piece {
 public:
     DUO_COMPONENT(Rook)
 
-    void Awake() override;
+    void OnCreate() override;
 
     void SelectPiece(Piece* piece);
     int IsValidMove(int ind, int SupposedY, int SupposedX);

@@ -1,4 +1,4 @@
-#include "Platform/Web/WebPrefs.h"
+#include "Platform/Web/WebPreferences.h"
 
 #include <emscripten.h>
 
@@ -10,7 +10,7 @@ int duo_web_prefs_write(const char* prefix, const char* key, int kind, int numbe
 
 EMSCRIPTEN_KEEPALIVE void duo_web_prefs_put(void* store, const char* key, int kind, int number, const char* text)
 {
-    auto* prefs = static_cast<duo::web::WebPrefs*>(store);
+    auto* prefs = static_cast<duo::web::WebPreferences*>(store);
     if (kind == 0)
         prefs->Put(key, number);
     else
@@ -19,19 +19,19 @@ EMSCRIPTEN_KEEPALIVE void duo_web_prefs_put(void* store, const char* key, int ki
 
 EMSCRIPTEN_KEEPALIVE void duo_web_prefs_bad(void* store, const char* key, const char* reason)
 {
-    static_cast<duo::web::WebPrefs*>(store)->Unreadable(key, reason);
+    static_cast<duo::web::WebPreferences*>(store)->Unreadable(key, reason);
 }
 }
 
 namespace duo::web {
 
-WebPrefs::WebPrefs(std::string prefix)
+WebPreferences::WebPreferences(std::string prefix)
     : m_prefix(std::move(prefix))
 {
     m_available = duo_web_prefs_load(this, m_prefix.c_str()) != 0;
 }
 
-void WebPrefs::Unreadable(const std::string& key, const std::string& reason)
+void WebPreferences::Unreadable(const std::string& key, const std::string& reason)
 {
     if (key.empty())
         Log::Warning("Preferences are kept for this visit only: " + reason);
@@ -39,7 +39,7 @@ void WebPrefs::Unreadable(const std::string& key, const std::string& reason)
         Log::Warning("The stored preference \"" + key + "\" cannot be read (" + reason + "); it reads as missing.");
 }
 
-void WebPrefs::Changed(const std::string& key)
+void WebPreferences::Changed(const std::string& key)
 {
     if (!m_available)
         return;

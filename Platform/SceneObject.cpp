@@ -1,4 +1,4 @@
-#include "GameObject.h"
+#include "SceneObject.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,31 +8,31 @@
 
 namespace duo {
 
-GameObject::GameObject(std::string name)
+SceneObject::SceneObject(std::string name)
     : Name(std::move(name))
 {
 }
 
-GameObject::~GameObject()
+SceneObject::~SceneObject()
 {
     // Components go first: their destructors may still look at the tree.
     m_components.clear();
     m_children.clear();
 }
 
-Affine GameObject::LocalToWorld() const
+Affine SceneObject::LocalToWorld() const
 {
     Affine local = Affine::Compose(LocalPosition, RotationZ, LocalScale);
     return m_parent ? m_parent->LocalToWorld() * local : local;
 }
 
-Vec3 GameObject::Position() const
+Vec3 SceneObject::Position() const
 {
     Affine m = LocalToWorld();
     return {m.tx, m.ty, LocalPosition.z};
 }
 
-void GameObject::SetPosition(Vec3 world)
+void SceneObject::SetPosition(Vec3 world)
 {
     Vec2 local {world.x, world.y};
     if (m_parent)
@@ -40,55 +40,55 @@ void GameObject::SetPosition(Vec3 world)
     LocalPosition = {local.x, local.y, world.z};
 }
 
-GameObject* GameObject::Child(int index) const
+SceneObject* SceneObject::Child(int index) const
 {
     if (index < 0 || index >= ChildCount())
         return nullptr;
     return m_children[static_cast<size_t>(index)].get();
 }
 
-int GameObject::SiblingIndex() const
+int SceneObject::ChildIndex() const
 {
     if (!m_parent)
         return 0;
-    auto& siblings = m_parent->m_children;
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this)
+    auto& children = m_parent->m_children;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == this)
             return static_cast<int>(i);
     return 0;
 }
 
-void GameObject::SetSiblingIndex(int index)
+void SceneObject::SetChildIndex(int index)
 {
     if (!m_parent)
         return;
-    auto& siblings = m_parent->m_children;
-    int from = SiblingIndex();
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+    auto& children = m_parent->m_children;
+    int from = ChildIndex();
+    index = std::clamp(index, 0, static_cast<int>(children.size()) - 1);
     if (from == index)
         return;
     if (m_world)
         m_world->TreeChanged();
-    auto self = std::move(siblings[static_cast<size_t>(from)]);
-    siblings.erase(siblings.begin() + from);
-    siblings.insert(siblings.begin() + index, std::move(self));
+    auto self = std::move(children[static_cast<size_t>(from)]);
+    children.erase(children.begin() + from);
+    children.insert(children.begin() + index, std::move(self));
 }
 
-std::unique_ptr<GameObject> GameObject::Detach()
+std::unique_ptr<SceneObject> SceneObject::Detach()
 {
     assert(m_parent);
-    auto& siblings = m_parent->m_children;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
-    assert(it != siblings.end());
+    auto& children = m_parent->m_children;
+    auto it = std::find_if(children.begin(), children.end(), [this](auto& c) { return c.get() == this; });
+    assert(it != children.end());
     auto self = std::move(*it);
-    siblings.erase(it);
+    children.erase(it);
     m_parent = nullptr;
     if (m_world)
         m_world->TreeChanged();
     return self;
 }
 
-void GameObject::Adopt(std::unique_ptr<GameObject> child, int index)
+void SceneObject::Adopt(std::unique_ptr<SceneObject> child, int index)
 {
     child->m_parent = this;
     child->SetWorld(m_world);
@@ -98,19 +98,19 @@ void GameObject::Adopt(std::unique_ptr<GameObject> child, int index)
     m_children.insert(m_children.begin() + index, std::move(child));
 }
 
-void GameObject::SetParent(GameObject* parent, bool keep_world)
+void SceneObject::MoveUnder(SceneObject* parent, bool keep_screen_place)
 {
     assert(parent && m_parent && "scene objects always have a parent below the roots");
     if (!parent || !m_parent || parent == this)
         return;
-    for (GameObject* up = parent; up; up = up->m_parent)
+    for (SceneObject* up = parent; up; up = up->m_parent)
         if (up == this)
             return; // never under its own subtree
-    bool was_active = ActiveInHierarchy();
+    bool was_active = IsShown();
     Affine world = LocalToWorld();
     auto self = Detach();
     parent->Adopt(std::move(self), parent->ChildCount());
-    if (keep_world) {
+    if (keep_screen_place) {
         Affine inverse = parent->LocalToWorld().Inverse();
         Affine local = inverse * world;
         float z = LocalPosition.z;
@@ -120,11 +120,11 @@ void GameObject::SetParent(GameObject* parent, bool keep_world)
         float sy = local.ScaleY();
         LocalScale = {sx, sy, LocalScale.z};
     }
-    if (!was_active && ActiveInHierarchy() && m_world && !IsTemplate())
-        m_world->Awaken(*this);
+    if (!was_active && IsShown() && m_world && !IsTemplate())
+        m_world->RunCreationHandlers(*this);
 }
 
-GameObject* GameObject::Find(std::string_view name_or_path) const
+SceneObject* SceneObject::FindChild(std::string_view name_or_path) const
 {
     auto slash = name_or_path.find('/');
     std::string_view head = name_or_path.substr(0, slash);
@@ -132,44 +132,44 @@ GameObject* GameObject::Find(std::string_view name_or_path) const
         if (child->IsAlive() && child->Name == head) {
             if (slash == std::string_view::npos)
                 return child.get();
-            if (auto* found = child->Find(name_or_path.substr(slash + 1)))
+            if (auto* found = child->FindChild(name_or_path.substr(slash + 1)))
                 return found;
         }
     }
     return nullptr;
 }
 
-bool GameObject::ActiveInHierarchy() const
+bool SceneObject::IsShown() const
 {
-    for (const GameObject* object = this; object; object = object->m_parent)
+    for (const SceneObject* object = this; object; object = object->m_parent)
         if (!object->m_active)
             return false;
     return true;
 }
 
-void GameObject::SetActive(bool active)
+void SceneObject::SetShown(bool active)
 {
     if (m_active == active)
         return;
-    bool was = ActiveInHierarchy();
+    bool was = IsShown();
     m_active = active;
     if (m_world)
         m_world->TreeChanged();
-    if (!was && ActiveInHierarchy() && m_world && !IsTemplate() && !m_world->IsBuilding())
-        m_world->Awaken(*this);
+    if (!was && IsShown() && m_world && !IsTemplate() && !m_world->IsBuilding())
+        m_world->RunCreationHandlers(*this);
 }
 
-GameObject& GameObject::AddChild(std::string name)
+SceneObject& SceneObject::AddChild(std::string name)
 {
-    auto child = std::make_unique<GameObject>(std::move(name));
-    GameObject& ref = *child;
+    auto child = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *child;
     Adopt(std::move(child), ChildCount());
     return ref;
 }
 
-bool GameObject::IsTemplate() const
+bool SceneObject::IsTemplate() const
 {
-    const GameObject* root = this;
+    const SceneObject* root = this;
     while (root->m_parent)
         root = root->m_parent;
     if (!m_world)
@@ -180,28 +180,28 @@ bool GameObject::IsTemplate() const
     return false;
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component)
+Component& SceneObject::Attach(std::unique_ptr<Component> component)
 {
     component->m_object = this;
     Component& ref = *component;
     m_components.push_back(std::move(component));
     if (m_world)
         m_world->TreeChanged();
-    if (m_world && !m_world->IsBuilding() && ActiveInHierarchy() && !IsTemplate()) {
-        ref.m_awake = true;
-        ref.Awake();
+    if (m_world && !m_world->IsBuilding() && IsShown() && !IsTemplate()) {
+        ref.m_created = true;
+        ref.OnCreate();
     }
     return ref;
 }
 
-void GameObject::SetWorld(World* world)
+void SceneObject::SetWorld(World* world)
 {
     m_world = world;
     for (auto& child : m_children)
         child->SetWorld(world);
 }
 
-void GameObject::MarkTreeGone()
+void SceneObject::MarkTreeGone()
 {
     if (m_world)
         m_world->TreeChanged();

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "Math.h"
-#include "Object.h"
+#include "RefTarget.h"
 
 namespace duo {
 
 class Component;
 class World;
 
-class GameObject : public Object {
+class SceneObject : public RefTarget {
 public:
-    explicit GameObject(std::string name = "GameObject");
-    GameObject(const GameObject&) = delete;
-    GameObject& operator=(const GameObject&) = delete;
-    ~GameObject() override;
+    explicit SceneObject(std::string name = "SceneObject");
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject() override;
 
     std::string Name;
     Vec3 LocalPosition;
@@ -39,33 +39,33 @@ public:
     Vec3 Position() const;
     void SetPosition(Vec3 world);
 
-    GameObject* Parent() const { return m_parent; }
+    SceneObject* Parent() const { return m_parent; }
     int ChildCount() const { return static_cast<int>(m_children.size()); }
-    GameObject* Child(int index) const;
-    int SiblingIndex() const;
-    void SetSiblingIndex(int index);
-    void SetAsFirstSibling() { SetSiblingIndex(0); }
-    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-    // Moves this object under `parent` as its last child. With `keep_world`
+    SceneObject* Child(int index) const;
+    int ChildIndex() const;
+    void SetChildIndex(int index);
+    void MakeFirstChild() { SetChildIndex(0); }
+    void MakeLastChild() { SetChildIndex(1 << 30); }
+    // Moves this object under `parent` as its last child. With `keep_screen_place`
     // the object stays where it is on the screen; otherwise its local values
     // are kept and it moves with its new parent.
-    void SetParent(GameObject* parent, bool keep_world = true);
+    void MoveUnder(SceneObject* parent, bool keep_screen_place = true);
     // A direct child by name, or a path of names such as "Board/Square12".
-    GameObject* Find(std::string_view name_or_path) const;
+    SceneObject* FindChild(std::string_view name_or_path) const;
 
-    bool ActiveSelf() const { return m_active; }
-    bool ActiveInHierarchy() const;
-    void SetActive(bool active);
+    bool IsShownLocally() const { return m_active; }
+    bool IsShown() const;
+    void SetShown(bool active);
 
-    template<class T, class... Args> T& AddComponent(Args&&... args);
-    template<class T> T* GetComponent() const;
-    template<class T> T* GetComponentInParent() const;
-    template<class T> T* GetComponentInChildren() const;
-    template<class T> void GetComponentsInChildren(std::vector<T*>& out) const;
+    template<class T, class... Args> T& Add(Args&&... args);
+    template<class T> T* Get() const;
+    template<class T> T* FindUp() const;
+    template<class T> T* FindInSubtree() const;
+    template<class T> void CollectInSubtree(std::vector<T*>& out) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
     // Creates a child object (for building scenes in code).
-    GameObject& AddChild(std::string name);
+    SceneObject& AddChild(std::string name);
 
     World* OwnerWorld() const { return m_world; }
     bool IsTemplate() const;
@@ -73,15 +73,15 @@ public:
 private:
     friend class World;
     Component& Attach(std::unique_ptr<Component> component);
-    std::unique_ptr<GameObject> Detach();
-    void Adopt(std::unique_ptr<GameObject> child, int index);
+    std::unique_ptr<SceneObject> Detach();
+    void Adopt(std::unique_ptr<SceneObject> child, int index);
     void SetWorld(World* world);
     void MarkTreeGone();
 
     World* m_world = nullptr;
-    GameObject* m_parent = nullptr;
+    SceneObject* m_parent = nullptr;
     bool m_active = true;
-    std::vector<std::unique_ptr<GameObject>> m_children;
+    std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
 };
 

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "Platform/FilePrefs.h"
+#include "Platform/FilePreferences.h"
 #include "Platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         out << bytes;
     }
     duo::Log::Clear();
-    duo::FilePrefs prefs(path.string());
+    duo::FilePreferences prefs(path.string());
     if (!prefs.SetAside().empty()) {
         std::ifstream kept(prefs.SetAside(), std::ios::binary);
         std::string content((std::istreambuf_iterator<char>(kept)), {});
@@ -42,16 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     auto before = prefs.Values();
-    prefs.SetInt("SelectedColor", 3);
+    prefs.WriteInt("SelectedColor", 3);
     before["SelectedColor"] = 3;
-    duo::FilePrefs reread(path.string());
+    duo::FilePreferences reread(path.string());
     if (!reread.SetAside().empty())
         std::abort();
     // Strings with invalid UTF-8 are stored with replacement characters, so
     // compare keys and ints exactly and strings only when they were valid.
     if (reread.Values().size() != before.size())
         std::abort();
-    if (reread.GetInt("SelectedColor") != 3)
+    if (reread.ReadInt("SelectedColor") != 3)
         std::abort();
     return 0;
 }

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "Platform/Prefs.h"
+#include "Platform/PreferencesStore.h"
 
 namespace duo::web {
 
-class WebPrefs : public PrefsStore {
+class WebPreferences : public PreferencesStore {
 public:
-    explicit WebPrefs(std::string prefix = "duochess.");
+    explicit WebPreferences(std::string prefix = "duochess.");
 
     const std::string& Prefix() const { return m_prefix; }
     // Whether the browser offered storage when the store was opened.

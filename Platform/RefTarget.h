@@ -14,13 +14,13 @@ struct LifeToken {
     bool Alive = true;
 };
 
-class Object {
+class RefTarget {
 public:
-    Object() = default;
+    RefTarget() = default;
     // A copy is a new object with a life of its own.
-    Object(const Object&) : m_token(NewToken()) { }
-    Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { m_token->Alive = false; }
+    RefTarget(const RefTarget&) : m_token(NewToken()) { }
+    RefTarget& operator=(const RefTarget&) { return *this; }
+    virtual ~RefTarget() { m_token->Alive = false; }
 
     bool IsAlive() const { return m_token->Alive; }
     const std::shared_ptr<LifeToken>& Token() const { return m_token; }

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/FilePrefs.h"
+#include "Platform/FilePreferences.h"
 
 using namespace duo;
 namespace fs = std::filesystem;
@@ -37,16 +37,16 @@ bool IsWhole(const std::string& value, int& generation)
 
 }
 
-TEST(PrefsCrash, AKilledWriterLeavesTheOldOrTheNewFileNeverATornOne)
+TEST(PreferencesCrash, AKilledWriterLeavesTheOldOrTheNewFileNeverATornOne)
 {
     fs::path dir = fs::temp_directory_path() / ("duochess-crash-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string path = (dir / "prefs.json").string();
     {
-        FilePrefs first(path);
-        first.SetString("SavedGame0", Generation(0));
-        first.SetInt("SelectedColor", 0);
+        FilePreferences first(path);
+        first.WriteText("SavedGame0", Generation(0));
+        first.WriteInt("SelectedColor", 0);
     }
 
     std::mt19937 random(12345);
@@ -57,10 +57,10 @@ TEST(PrefsCrash, AKilledWriterLeavesTheOldOrTheNewFileNeverATornOne)
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            FilePrefs prefs(path);
+            FilePreferences prefs(path);
             for (int n = start;; ++n) {
-                prefs.SetString("SavedGame0", Generation(n));
-                prefs.SetInt("SelectedColor", n % 8);
+                prefs.WriteText("SavedGame0", Generation(n));
+                prefs.WriteInt("SelectedColor", n % 8);
             }
         }
         ::usleep(std::uniform_int_distribution<int>(200, 20000)(random));
@@ -68,15 +68,15 @@ TEST(PrefsCrash, AKilledWriterLeavesTheOldOrTheNewFileNeverATornOne)
         int status = 0;
         ::waitpid(child, &status, 0);
 
-        FilePrefs after(path);
+        FilePreferences after(path);
         ASSERT_TRUE(after.SetAside().empty()) << "round " << round << ": the file was torn";
         int generation = -1;
-        ASSERT_TRUE(IsWhole(after.GetString("SavedGame0"), generation)) << "round " << round;
+        ASSERT_TRUE(IsWhole(after.ReadText("SavedGame0"), generation)) << "round " << round;
         EXPECT_GE(generation, last_seen);
         // Each change is saved whole, so the colour is the one written with this
         // generation, with the one before it, or (first save of a round) the
         // colour the last round left.
-        int color = after.GetInt("SelectedColor");
+        int color = after.ReadInt("SelectedColor");
         EXPECT_TRUE(color == generation % 8 || color == (generation + 7) % 8 || color == last_color) << "round " << round;
         last_seen = generation;
         last_color = color;

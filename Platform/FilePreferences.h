@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "Prefs.h"
+#include "PreferencesStore.h"
 
 namespace duo {
 
-class FilePrefs : public PrefsStore {
+class FilePreferences : public PreferencesStore {
 public:
-    explicit FilePrefs(std::string path);
+    explicit FilePreferences(std::string path);
 
     const std::string& Path() const { return m_path; }
     // Where a damaged file was moved to when this store was opened, if it was.

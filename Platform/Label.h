@@ -9,14 +9,14 @@ namespace duo {
 enum class TextAlign { Left, Center, Right };
 
 // A label drawn in the game's typeface inside its object's rect.
-class Text : public Component {
+class Label : public Component {
 public:
-    DUO_COMPONENT(Text)
-    ComponentRole Role() const override { return ComponentRole::Text; }
+    DUO_COMPONENT(Label)
+    ComponentRole Role() const override { return ComponentRole::Label; }
 
-    std::string text;
+    std::string Text;
     float FontSize = 48;
-    Color color {1, 1, 1, 1};
+    duo::Color Color {1, 1, 1, 1};
     TextAlign Align = TextAlign::Center;
     bool Bold = false;
 };

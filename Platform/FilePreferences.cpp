@@ -1,4 +1,4 @@
-#include "FilePrefs.h"
+#include "FilePreferences.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,13 +23,13 @@ namespace duo {
 
 namespace fs = std::filesystem;
 
-FilePrefs::FilePrefs(std::string path)
+FilePreferences::FilePreferences(std::string path)
     : m_path(std::move(path))
 {
     Load();
 }
 
-std::string FilePrefs::DefaultPath()
+std::string FilePreferences::DefaultPath()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     fs::path base;
@@ -42,7 +42,7 @@ std::string FilePrefs::DefaultPath()
     return (base / "duochess" / "prefs.json").string();
 }
 
-void FilePrefs::Load()
+void FilePreferences::Load()
 {
     std::error_code error;
     if (!fs::exists(m_path, error))
@@ -90,7 +90,7 @@ void FilePrefs::Load()
     }
 }
 
-void FilePrefs::Changed(const std::string&)
+void FilePreferences::Changed(const std::string&)
 {
     if (m_frozen) {
         Log::Error("Preferences are kept in memory only: " + m_path + " is unreadable and could not be set aside.");
@@ -100,7 +100,7 @@ void FilePrefs::Changed(const std::string&)
     m_lastWriteOk = Write();
 }
 
-bool FilePrefs::Write()
+bool FilePreferences::Write()
 {
     nlohmann::json json = nlohmann::json::object();
     for (auto& [key, value] : m_values) {

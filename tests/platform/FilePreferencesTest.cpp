@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/FilePrefs.h"
+#include "Platform/FilePreferences.h"
 #include "Platform/Log.h"
 
 using namespace duo;
@@ -31,37 +31,37 @@ void WriteRaw(const fs::path& p, const std::string& content)
 
 }
 
-TEST(Prefs, MissingKeysAndKeysOfTheOtherKindReadAsDefaults)
+TEST(PreferencesStore, MissingKeysAndKeysOfTheOtherKindReadAsDefaults)
 {
-    PrefsStore store;
-    EXPECT_EQ(store.GetInt("SelectedColor"), 0);
-    EXPECT_EQ(store.GetString("LoadedLevel"), "");
-    store.SetString("SavedGame3", "x");
-    EXPECT_EQ(store.GetInt("SavedGame3", 7), 7);
-    store.SetInt("SelectedColor", 2);
-    EXPECT_EQ(store.GetString("SelectedColor"), "");
-    EXPECT_EQ(store.GetInt("SelectedColor"), 2);
+    PreferencesStore store;
+    EXPECT_EQ(store.ReadInt("SelectedColor"), 0);
+    EXPECT_EQ(store.ReadText("LoadedLevel"), "");
+    store.WriteText("SavedGame3", "x");
+    EXPECT_EQ(store.ReadInt("SavedGame3", 7), 7);
+    store.WriteInt("SelectedColor", 2);
+    EXPECT_EQ(store.ReadText("SelectedColor"), "");
+    EXPECT_EQ(store.ReadInt("SelectedColor"), 2);
 }
 
-TEST(FilePrefs, ValuesSurviveARestart)
+TEST(FilePreferences, ValuesSurviveARestart)
 {
     TempDir dir;
     std::string path = (dir.path / "sub" / "prefs.json").string();
     {
-        FilePrefs prefs(path);
-        prefs.SetInt("SelectedColor", 3);
-        prefs.SetString("SavedGame0", "40000000%0%Caf\xc3\xa9%3");
-        prefs.SetString("LoadedLevel", "");
+        FilePreferences prefs(path);
+        prefs.WriteInt("SelectedColor", 3);
+        prefs.WriteText("SavedGame0", "40000000%0%Caf\xc3\xa9%3");
+        prefs.WriteText("LoadedLevel", "");
         EXPECT_TRUE(prefs.LastWriteOk());
     }
-    FilePrefs again(path);
-    EXPECT_EQ(again.GetInt("SelectedColor"), 3);
-    EXPECT_EQ(again.GetString("SavedGame0"), "40000000%0%Caf\xc3\xa9%3");
-    EXPECT_TRUE(again.HasKey("LoadedLevel"));
+    FilePreferences again(path);
+    EXPECT_EQ(again.ReadInt("SelectedColor"), 3);
+    EXPECT_EQ(again.ReadText("SavedGame0"), "40000000%0%Caf\xc3\xa9%3");
+    EXPECT_TRUE(again.Contains("LoadedLevel"));
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
-TEST(FilePrefs, ADamagedFileIsMovedAsideAndDefaultsAreUsed)
+TEST(FilePreferences, ADamagedFileIsMovedAsideAndDefaultsAreUsed)
 {
     for (std::string damaged : {std::string("{\"SelectedColor\": 2, \"SavedGame1\": \"abc"), std::string("\x00\xff garbage", 10),
              std::string("[1, 2, 3]"), std::string("{\"SelectedColor\": [1]}")}) {
@@ -69,8 +69,8 @@ TEST(FilePrefs, ADamagedFileIsMovedAsideAndDefaultsAreUsed)
         fs::path path = dir.path / "prefs.json";
         WriteRaw(path, damaged);
         Log::Clear();
-        FilePrefs prefs(path.string());
-        EXPECT_EQ(prefs.GetInt("SelectedColor"), 0);
+        FilePreferences prefs(path.string());
+        EXPECT_EQ(prefs.ReadInt("SelectedColor"), 0);
         ASSERT_FALSE(prefs.SetAside().empty());
         std::ifstream kept(prefs.SetAside(), std::ios::binary);
         std::string content((std::istreambuf_iterator<char>(kept)), {});
@@ -80,16 +80,16 @@ TEST(FilePrefs, ADamagedFileIsMovedAsideAndDefaultsAreUsed)
         EXPECT_FALSE(fs::exists(path));
 
         // The game goes on and writes a fresh file.
-        prefs.SetInt("SelectedColor", 1);
-        EXPECT_EQ(FilePrefs(path.string()).GetInt("SelectedColor"), 1);
+        prefs.WriteInt("SelectedColor", 1);
+        EXPECT_EQ(FilePreferences(path.string()).ReadInt("SelectedColor"), 1);
     }
 }
 
-TEST(FilePrefs, AnEmptyFileIsDamagedToo)
+TEST(FilePreferences, AnEmptyFileIsDamagedToo)
 {
     TempDir dir;
     fs::path path = dir.path / "prefs.json";
     WriteRaw(path, "");
-    FilePrefs prefs(path.string());
+    FilePreferences prefs(path.string());
     EXPECT_FALSE(prefs.SetAside().empty());
 }

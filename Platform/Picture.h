@@ -10,13 +10,13 @@
 
 namespace duo {
 
-enum class SpriteShape { Rect, RoundedRect, Circle, Ring, Glyph };
+enum class PictureShape { Rect, RoundedRect, Circle, Ring, Glyph };
 
 // Every shape fills the rect of the image that shows it; Radius is in the
 // picture's native units and scales with the image.
-struct Sprite {
+struct Picture {
     std::string Name;
-    SpriteShape Shape = SpriteShape::Rect;
+    PictureShape Shape = PictureShape::Rect;
     float NativeWidth = 100;
     float NativeHeight = 100;
     float Radius = 0;      // corner radius of a rounded rectangle, line width of a ring
@@ -24,9 +24,9 @@ struct Sprite {
     char32_t Outline = 0;  // glyph drawn over it with EdgeColor
     Color BodyColor {1, 1, 1, 1};
     Color EdgeColor {0, 0, 0, 1};
-    friend bool operator==(const Sprite&, const Sprite&) = default;
+    friend bool operator==(const Picture&, const Picture&) = default;
 };
 
-using SpriteRef = std::shared_ptr<const Sprite>;
+using PictureRef = std::shared_ptr<const Picture>;
 
 }
