@@ -19,6 +19,7 @@
 
 #ifdef DUOCHESS_HAVE_DESKTOP
 #include "App/Icon.h"
+#include "App/KeyBindings.h"
 #include "Platform/Desktop/Desktop.h"
 #endif
 
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     options.Fullscreen = fullscreen;
     options.Icon = duochess::BuildIcon;
     options.IconSize = duochess::IconSize;
+    options.KeyBindings = duochess::DesktopKeyBindings();
     return duo::desktop::RunWindow(world, options);
 #else
     std::fprintf(stderr, "duochess: this build has no window; use --headless\n");

@@ -102,7 +102,7 @@ bool DesktopWindow::Open()
     }
 
     m_canvas = std::make_unique<CanvasRenderer>(m_renderer, *m_fonts);
-    m_input = std::make_unique<InputRouter>(m_world);
+    m_input = std::make_unique<InputRouter>(m_world, m_options.KeyBindings);
     m_haptics = std::make_unique<Haptics>();
     m_world.SetDevice(m_haptics.get());
     SetIcon();

@@ -1,11 +1,7 @@
 #include "Platform/Desktop/InputRouter.h"
 
-#include <vector>
-
 #include <SDL.h>
 
-#include "Platform/Button.h"
-#include "Platform/SceneObject.h"
 #include "Platform/World.h"
 
 namespace duo::desktop {
@@ -110,10 +106,15 @@ InputRouter::Request InputRouter::Handle(const SDL_Event& event)
         bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
         if (key == SDLK_F11 && !event.key.repeat)
             return Request::ToggleFullscreen;
-        if (key == SDLK_z && ctrl && !event.key.repeat) {
-            PressUndo();
+        // Letter keys' codes are their lower-case characters.
+        bool bound = false;
+        for (const KeyBinding& binding : m_bindings)
+            if (!event.key.repeat && static_cast<SDL_Keycode>(binding.Key) == key && binding.Control == ctrl) {
+                TapFor(binding);
+                bound = true;
+            }
+        if (bound)
             break;
-        }
         if (!m_world.FocusedField())
             break;
         if (key == SDLK_BACKSPACE)
@@ -136,28 +137,14 @@ void InputRouter::BeforeFrame()
     }
 }
 
-void InputRouter::PressUndo()
+void InputRouter::TapFor(const KeyBinding& binding)
 {
-    // Taken as a tap on the shown undo button: it goes where a finger would,
-    // so a panel over the button, or a button that is off, takes nothing.
-    if (PointerHeld())
+    // A finger or the mouse already holds the one pointer.
+    if (PointerHeld() || !binding.Where)
         return;
-    std::vector<SceneObject*> found;
-    m_world.FindAllByName("UndoButton", found);
-    for (SceneObject* object : found) {
-        if (!object->IsShown())
-            continue;
-        if (auto* button = object->Get<Button>(); button && !button->Enabled)
-            continue;
-        Vec2 centre = object->LocalToWorld().Apply({0, 0});
-        bool reaches = false;
-        for (SceneObject* hit = m_world.PressTargetAt(centre); hit && !reaches; hit = hit->Parent())
-            reaches = hit == object;
-        if (!reaches)
-            continue;
-        Down(centre);
-        m_pendingUp = centre;
-        return;
+    if (auto point = binding.Where(m_world)) {
+        Down(*point);
+        m_pendingUp = *point;
     }
 }
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Platform/Desktop/CanvasView.h"
+#include "Platform/Desktop/Desktop.h"
 
 union SDL_Event;
 
@@ -18,8 +20,9 @@ namespace duo::desktop {
 
 class InputRouter {
 public:
-    explicit InputRouter(World& world)
+    explicit InputRouter(World& world, std::vector<KeyBinding> bindings = {})
         : m_world(world)
+        , m_bindings(std::move(bindings))
     {
     }
 
@@ -29,7 +32,7 @@ public:
     // (more than one on high-density screens).
     void SetView(const CanvasView& view, float pixels_per_point_x, float pixels_per_point_y);
     Request Handle(const SDL_Event& event);
-    // Called before every frame: lifts a tap that a key press began.
+    // Called before every frame: lifts a tap that a key binding began.
     void BeforeFrame();
     bool PointerHeld() const { return m_mouseDown || m_fingerDown || m_pendingUp.has_value(); }
 
@@ -40,9 +43,10 @@ private:
     void Move(Vec2 position);
     void Up(Vec2 position);
     void LetGo();
-    void PressUndo();
+    void TapFor(const KeyBinding& binding);
 
     World& m_world;
+    std::vector<KeyBinding> m_bindings;
     CanvasView m_view;
     float m_pixelsPerPointX = 1;
     float m_pixelsPerPointY = 1;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "App/KeyBindings.h"
 #include "Platform/Button.h"
 #include "Platform/Desktop/InputRouter.h"
 #include "Platform/Image.h"
@@ -192,7 +193,7 @@ TEST(InputRouter, CtrlZTapsTheShownUndoButton)
                 panel.Add<Image>();
             }
         });
-        InputRouter router(scene.world);
+        InputRouter router(scene.world, duochess::DesktopKeyBindings());
         router.SetView(CanvasView::Fit(540, 960), 1, 1);
         router.Handle(Key(SDLK_z, c.Mod));
         for (int i = 0; i < 3; ++i) {

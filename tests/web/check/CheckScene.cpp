@@ -5,9 +5,9 @@
 
 #include <emscripten.h>
 
+#include <memory>
 #include <string>
 
-#include "Assets/Scenes/Style.h"
 #include "Platform/Button.h"
 #include "Platform/Image.h"
 #include "Platform/InputField.h"
@@ -20,7 +20,44 @@
 namespace {
 
 using namespace duo;
-namespace style = duochess::style;
+
+// The check's own look: the backend is checked without any of the game.
+namespace style {
+constexpr Color Background {0.086f, 0.098f, 0.122f, 1};
+constexpr Color Surface {0.145f, 0.161f, 0.196f, 1};
+constexpr Color SurfaceRaised {0.196f, 0.216f, 0.259f, 1};
+constexpr Color Accent {0.957f, 0.694f, 0.263f, 1};
+constexpr Color AccentText {0.10f, 0.09f, 0.07f, 1};
+constexpr Color TextPrimary {0.94f, 0.94f, 0.92f, 1};
+constexpr Color TextMuted {0.62f, 0.65f, 0.70f, 1};
+
+PictureRef Shape(PictureShape shape, float width, float height, float radius = 0)
+{
+    Picture picture;
+    picture.Shape = shape;
+    picture.NativeWidth = width;
+    picture.NativeHeight = height;
+    picture.Radius = radius;
+    return std::make_shared<const Picture>(picture);
+}
+PictureRef RoundedRect(float width, float height, float radius) { return Shape(PictureShape::RoundedRect, width, height, radius); }
+PictureRef Circle(float diameter) { return Shape(PictureShape::Circle, diameter, diameter); }
+PictureRef Ring(float diameter, float line_width) { return Shape(PictureShape::Ring, diameter, diameter, line_width); }
+
+// A king glyph drawn filled under its outline, in either side's colours.
+PictureRef King(bool white)
+{
+    Picture picture;
+    picture.Name = white ? "WhiteKing" : "BlackKing";
+    picture.Shape = PictureShape::Glyph;
+    picture.NativeWidth = picture.NativeHeight = 118;
+    picture.Outline = U'\u2654';
+    picture.Body = U'\u265A';
+    picture.BodyColor = white ? Color {0.98f, 0.97f, 0.94f, 1} : Color {0.13f, 0.13f, 0.15f, 1};
+    picture.EdgeColor = white ? Color {0.11f, 0.11f, 0.13f, 1} : Color {0.82f, 0.82f, 0.80f, 1};
+    return std::make_shared<const Picture>(picture);
+}
+}
 
 SceneObject& Box(SceneObject& parent, const char* name, Vec2 at, float w, float h, Color color, PictureRef picture = {})
 {
@@ -53,9 +90,9 @@ void BuildCheck(World& world)
     AddLabel(Box(canvas, "Title", {0, 820}, 1000, 120, {0, 0, 0, 0}), "TitleText", "Backend check", 72, style::TextPrimary).Bold = true;
 
     // Piece pictures: White's king upright, Black's turned round.
-    SceneObject& white = Box(canvas, "WhiteKing", {-160, 560}, 220, 220, {1, 1, 1, 1}, style::PiecePictures()[5]);
+    SceneObject& white = Box(canvas, "WhiteKing", {-160, 560}, 220, 220, {1, 1, 1, 1}, style::King(true));
     (void)white;
-    SceneObject& black = Box(canvas, "BlackKing", {160, 560}, 220, 220, {1, 1, 1, 1}, style::PiecePictures()[11]);
+    SceneObject& black = Box(canvas, "BlackKing", {160, 560}, 220, 220, {1, 1, 1, 1}, style::King(false));
     black.RotationZ = 180;
     Box(canvas, "Ring", {-400, 560}, 120, 120, style::Accent, style::Ring(120, 12));
     Box(canvas, "Dot", {400, 560}, 90, 90, style::Accent, style::Circle(90));
