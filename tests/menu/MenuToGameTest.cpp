@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Assets/Scenes/Themes.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "MenuFixture.h"
 #include "Platform/Image.h"
@@ -38,7 +39,7 @@ TEST(MenuToGame, PlayOpensANewGameWhateverWasOpenBefore)
     GameWorld game(store);
     game.Run("press PlayButton; move e2e4; move e7e5; press ExitButton; wait 1");
     ASSERT_EQ(game.world.SceneName(), "Menu");
-    store.WriteText("LoadedLevel", Initial.substr(0, 60) + "0000%5%Earlier");
+    store.WriteText(duochess::LoadedLevelKey, Initial.substr(0, 60) + "0000%5%Earlier");
     game.Run("press PlayButton; wait 0.5");
     EXPECT_EQ(game.world.SceneName(), "Chess");
     EXPECT_EQ(game.DumpLine("record"), Initial + "%0");
@@ -54,7 +55,7 @@ TEST(MenuToGame, AGameSavedInSlotFourShowsInTheListAndOpensAgain)
     std::string record = game.DumpLine("record");
     SaveAs(game, "Kings pawn", 4);
     ASSERT_EQ(game.world.SceneName(), "Menu");
-    EXPECT_EQ(store.ReadText("SavedGame3"), record.substr(0, record.find('%')) + "%3%Kings pawn%0");
+    EXPECT_EQ(store.ReadText(duochess::SavedGameKey(3)), record.substr(0, record.find('%')) + "%3%Kings pawn%0");
 
     EXPECT_NE(game.Dump().find("slot 3 Kings pawn\n"), std::string::npos);
     auto& entry = *game.Object("SavedBoards/Slot3").Get<SavedBoard>();
@@ -76,14 +77,14 @@ TEST(MenuToGame, AGameSavedInSlotFourShowsInTheListAndOpensAgain)
 TEST(MenuToGame, TheChosenThemeColoursTheNextGameButNotTheSavedPreviews)
 {
     duo::PreferencesStore store;
-    store.WriteInt("SelectedColor", 2);
+    store.WriteInt(duochess::SelectedColorKey, 2);
     GameWorld game(store);
     game.Run("press PlayButton; move d2d4");
     EXPECT_EQ(BoardSquare(game, 0), Themes()[2].Colors.Sq2);
     SaveAs(game, "Under Harbour", 1);
 
     game.Run("press SettingsButton; wait 0.6; press Theme4; press SettingsCloseButton; wait 0.6");
-    EXPECT_EQ(store.ReadInt("SelectedColor"), 4);
+    EXPECT_EQ(store.ReadInt(duochess::SelectedColorKey), 4);
     auto& entry = *game.Object("SavedBoards/Slot0").Get<SavedBoard>();
     EXPECT_EQ(entry.G_Board->Child(0)->Get<duo::Image>()->Color, Themes()[2].Colors.Sq2);
 
