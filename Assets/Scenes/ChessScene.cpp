@@ -9,7 +9,6 @@
 
 #include "Assets/Scenes/ChessScene.h"
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>

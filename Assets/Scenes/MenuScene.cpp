@@ -5,7 +5,6 @@
 #include "Assets/Scenes/MenuScene.h"
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "Assets/Scenes/Style.h"

@@ -67,9 +67,4 @@ int SquareOf(const std::string& name)
     return (name[1] - '1') * 8 + (name[0] - 'a');
 }
 
-std::string NameOf(int square)
-{
-    return std::string(1, static_cast<char>('a' + square % 8)) + static_cast<char>('1' + square / 8);
-}
-
 }

@@ -27,6 +27,5 @@ struct Position {
 };
 
 int SquareOf(const std::string& name); // "e2" -> 12, -1 when not a square
-std::string NameOf(int square);
 
 }
