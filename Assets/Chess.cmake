@@ -1,5 +1,6 @@
 # The "Chess" scene and its components.
 set(DUOCHESS_CHESS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/ChessRunnerSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ChessScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Board.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/BoardSnapshot.cpp

@@ -1,6 +1,8 @@
 #include "Assets/Game.h"
 
+#include "Assets/Scenes/ChessRunnerSteps.h"
 #include "Assets/Scenes/ChessScene.h"
+#include "Assets/Scenes/MenuRunnerSteps.h"
 #include "Assets/Scenes/MenuScene.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"

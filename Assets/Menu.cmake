@@ -1,5 +1,6 @@
 # The "Menu" scene and its components.
 set(DUOCHESS_MENU_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/MenuRunnerSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/MenuScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/ButtonPressAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/FUN.cpp

@@ -11,37 +11,13 @@
 #include "Assets/Game.h"
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/Piece.h"
+#include "Assets/Scripts/PositionRecord.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 
 namespace bench {
-
-// A record from pieces such as "Ke1 ke8 Pe2" (upper case White, letters
-// PNBRQK), with White to move on an even turn.
-inline std::string RecordOf(std::string_view pieces, int turn)
-{
-    int cells[64] = {};
-    std::istringstream in {std::string(pieces)};
-    for (std::string word; in >> word;) {
-        static const std::string_view Letters = "PNBRQK";
-        char letter = word[0];
-        bool white = letter >= 'A' && letter <= 'Z';
-        auto kind = Letters.find(static_cast<char>(white ? letter : letter - 'a' + 'A'));
-        if (word.size() != 3 || kind == std::string_view::npos) {
-            std::fprintf(stderr, "bad piece %s\n", word.c_str());
-            std::exit(2);
-        }
-        int square = (word[2] - '1') * 8 + (word[1] - 'a');
-        cells[square] = (white ? 1 : -1) * static_cast<int>(kind + 1);
-    }
-    std::string text;
-    for (int code : cells)
-        text += std::to_string(code);
-    return text + "%" + std::to_string(turn) + "%bench";
-}
-
-inline int SquareOf(std::string_view name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
 
 // Stops the program when a benchmark's position is not what it is meant to
 // measure; a figure of the wrong position would be worthless.
@@ -53,6 +29,34 @@ inline void Require(bool condition, const char* what)
     }
 }
 
+// An open-game record from pieces such as "Ke1 ke8 Pe2" (upper case White,
+// letters PNBRQK), with White to move on an even turn.
+inline std::string RecordOf(std::string_view pieces, int turn)
+{
+    duochess::PositionRecord record;
+    record.Cells.assign(duochess::PositionRecord::SquareCount, 0);
+    record.Turn = turn;
+    record.Name = "bench";
+    std::istringstream in {std::string(pieces)};
+    for (std::string word; in >> word;) {
+        static const std::string_view Letters = "PNBRQK";
+        char letter = word[0];
+        bool white = letter >= 'A' && letter <= 'Z';
+        auto kind = Letters.find(static_cast<char>(white ? letter : letter - 'a' + 'A'));
+        if (word.size() != 3 || kind == std::string_view::npos) {
+            std::fprintf(stderr, "bad piece %s\n", word.c_str());
+            std::exit(2);
+        }
+        int square = (word[2] - '1') * 8 + (word[1] - 'a');
+        record.Cells[static_cast<size_t>(square)] = (white ? 1 : -1) * static_cast<int>(kind + 1);
+    }
+    std::string text = record.OpenGameText();
+    Require(duochess::PositionRecord::ReadOpenGame(text).has_value(), "the pieces make no position the game opens");
+    return text;
+}
+
+inline int SquareOf(std::string_view name) { return (name[1] - '1') * 8 + (name[0] - 'a'); }
+
 class GameWorld {
 public:
     explicit GameWorld(const std::string& record = "")
@@ -60,7 +64,7 @@ public:
     {
         duo::Preferences::Use(&prefs);
         if (!record.empty())
-            prefs.WriteText("LoadedLevel", record);
+            prefs.WriteText(duochess::LoadedLevelKey, record);
         duo::World::SetCurrent(&world);
         duochess::RegisterScenes(world);
         duochess::AddRunnerSteps(runner);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Assets/Game.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/PreferencesStore.h"
 #include "Platform/Runner.h"
 #include "Platform/World.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
         for (std::string record; std::getline(in, record);) {
             if (record.empty())
                 continue;
-            duo::Preferences::WriteText("LoadedLevel", record);
+            duo::Preferences::WriteText(duochess::LoadedLevelKey, record);
             dump.str("");
             runner.RunStep("scene Chess");
             runner.RunStep("dump");

@@ -9,7 +9,6 @@
 
 #include "Assets/Scenes/ChessScene.h"
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -30,6 +29,7 @@
 #include "Assets/Scripts/Pieces/Pawn.h"
 #include "Assets/Scripts/Pieces/Queen.h"
 #include "Assets/Scripts/Pieces/Rook.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/Square.h"
 #include "Assets/Scripts/TextMirror.h"
 #include "Assets/Scripts/TrayLayout.h"
@@ -39,7 +39,6 @@
 #include "Platform/Image.h"
 #include "Platform/InputField.h"
 #include "Platform/PreferencesStore.h"
-#include "Platform/Runner.h"
 #include "Platform/Label.h"
 #include "Platform/World.h"
 
@@ -459,285 +458,8 @@ void BuildChessScene(duo::World& world)
     BuildSavePanel(canvas, manager);
 }
 
-// Runner -----------------------------------------------------------------------------------------------
-
-constexpr int SettleFrameLimit = 600;
-
-Board* ActiveBoard(duo::Runner& runner) { return runner.world().FindInScene<Board>(); }
-
-std::string SquareName(int i) { return {static_cast<char>('a' + i % 8), static_cast<char>('1' + i / 8)}; }
-
-int ParseSquare(std::string_view text)
-{
-    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
-        return -1;
-    return (text[1] - '1') * 8 + (text[0] - 'a');
-}
-
-bool PanelShows(Board& board) { return board.PawnEvolveHolder && board.PawnEvolveHolder->IsShownLocally(); }
-
-// Settled as a player sees it: nothing moves, every piece and both kings'
-// watches have started, and a promotion, if any, shows its panel.
-bool RunnerSettled(Board& board)
-{
-    if (board.IsAddingSavedPieces)
-        return false;
-    for (int i = 0; i < board.SquareCount(); ++i) {
-        Piece* p = board.PieceAt(i);
-        if (!p)
-            continue;
-        if (!p->IsBound || !p->IsSetUp || p->IsMoving)
-            return false;
-        if (auto* king = dynamic_cast<King*>(p); king && king->WatchSteps == 0)
-            return false;
-    }
-    return PanelShows(board) || !board.IsPromotionPending();
-}
-
-Board& Settle(duo::Runner& runner)
-{
-    // The board is looked up again only when a scene has been loaded.
-    Board* board = nullptr;
-    long loads = -1;
-    for (int frame = 0;; ++frame) {
-        if (loads != runner.world().ScenesOpened()) {
-            loads = runner.world().ScenesOpened();
-            board = ActiveBoard(runner);
-        }
-        if (!board)
-            throw duo::RunnerError("the game scene is not open");
-        if (RunnerSettled(*board))
-            return *board;
-        if (frame == SettleFrameLimit)
-            throw duo::RunnerError("the board did not settle within ten seconds");
-        runner.Frames(1);
-    }
-}
-
-// A piece its turn gate lets a player press.
-bool Enabled(Piece& piece)
-{
-    auto* image = piece.Get<duo::Image>();
-    return piece.Press && piece.Press->Enabled && image && image->ReceivesPresses &&
-        piece.Owner().IsShown();
-}
-
-// Enabled, and the topmost press target at its centre: no panel or screen
-// lies over it.
-bool Pressable(Piece& piece)
-{
-    duo::World* world = piece.Owner().OwnerWorld();
-    return Enabled(piece) && world && world->PressTargetAt(duo::Runner::CentreOf(piece.Owner())) == &piece.Owner();
-}
-
-// Whether a panel or screen covers the board: the promotion panel, an end
-// screen, the save panel.
-bool BoardCovered(duo::Runner& runner, Board& board)
-{
-    if (board.PawnEvolveHolder && board.PawnEvolveHolder->IsShownLocally())
-        return true;
-    auto* manager = runner.world().FindInScene<GameManager>();
-    if (!manager)
-        return false;
-    for (SceneObject* cover : {manager->EndScreen.Get(), manager->StaleMateScreen.Get(), manager->SavePanel.Get()})
-        if (cover && cover->IsShown())
-            return true;
-    return false;
-}
-
-void ClearSelection(Board& board)
-{
-    for (int i = 0; i < board.SquareCount(); ++i)
-        if (Piece* p = board.PieceAt(i)) {
-            p->ParkSelectionBackground();
-            p->DeleteAllCurrentSelections();
-            p->DeleteAllListeners();
-            return;
-        }
-}
-
-std::vector<int> MarkedSquares(Board& board)
-{
-    std::vector<int> marked;
-    for (int i = 0; i < board.SquareCount(); ++i)
-        if (SceneObject* square = board.Squares[static_cast<size_t>(i)].Get(); square && square->FindChild("SelectedIcon"))
-            marked.push_back(i);
-    return marked;
-}
-
-// A quick tap, as a finger gives one: down and up reach the game within one
-// frame and go through the same input routing as any press.
-void Tap(duo::Runner& runner, const SceneObject& object)
-{
-    duo::Vec2 centre = duo::Runner::CentreOf(object);
-    runner.world().PointerDown(centre);
-    runner.world().PointerUp(centre);
-    runner.Frames(1);
-}
-
-// Taps the piece as a player would and reads the squares it marks.
-std::vector<int> PressAndRead(duo::Runner& runner, Board& board, Piece& piece)
-{
-    ClearSelection(board);
-    Tap(runner, piece.Owner());
-    return MarkedSquares(board);
-}
-
-std::vector<std::string> OfferedMoves(duo::Runner& runner)
-{
-    Board& board = Settle(runner);
-    int side = board.Turn % 2;
-    std::vector<Piece*> pieces;
-    if (BoardCovered(runner, board))
-        return {};
-    for (int i = 0; i < board.SquareCount(); ++i)
-        if (Piece* p = board.PieceAt(i); p && static_cast<int>(p->Color) == side && Enabled(*p))
-            pieces.push_back(p);
-    std::vector<std::string> moves;
-    for (Piece* p : pieces) {
-        int from = p->Position;
-        for (int to : PressAndRead(runner, board, *p))
-            moves.push_back(SquareName(from) + SquareName(to));
-    }
-    ClearSelection(board);
-    std::sort(moves.begin(), moves.end());
-    return moves;
-}
-
-std::string Joined(const std::vector<std::string>& words)
-{
-    std::string text;
-    for (auto& word : words)
-        text += (text.empty() ? "" : " ") + word;
-    return text;
-}
-
-void MoveStep(duo::Runner& runner, std::string_view args)
-{
-    auto words = duo::SplitWords(args);
-    std::string text = words.size() == 1 ? words[0] : "";
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
-    int from = text.size() >= 4 ? ParseSquare(std::string_view(text).substr(0, 2)) : -1;
-    int to = text.size() >= 4 ? ParseSquare(std::string_view(text).substr(2, 2)) : -1;
-    char promotion = text.size() == 5 ? text[4] : 0;
-    if (from < 0 || to < 0 || text.size() > 5 || (promotion && std::string_view("nbrq").find(promotion) == std::string_view::npos))
-        throw duo::RunnerError("move takes one move in coordinates, such as e2e4 or e7e8q (promotion to n, b, r or q)");
-
-    Board& board = Settle(runner);
-    std::string side = ColorName(static_cast<PieceColor>(board.Turn % 2));
-    if (board.IsGameOver())
-        throw duo::RunnerError("move " + text + ": the game is over");
-    if (PanelShows(board))
-        throw duo::RunnerError("move " + text + ": the promotion panel waits for a choice");
-    Piece* piece = board.PieceAt(from);
-    if (!piece || static_cast<int>(piece->Color) != board.Turn % 2)
-        throw duo::RunnerError("move " + text + ": no piece of the side to move (" + side + ") stands on " +
-                               SquareName(from));
-    if (!Pressable(*piece))
-        throw duo::RunnerError("move " + text + ": the piece on " + SquareName(from) + " cannot be pressed now");
-    bool reaches_last_row = piece->Type == PieceType::Pawn && (to / 8 == 7 || to / 8 == 0);
-    if (promotion && !reaches_last_row)
-        throw duo::RunnerError("move " + text + ": only a pawn reaching its last row is promoted");
-
-    std::vector<int> marked = PressAndRead(runner, board, *piece);
-    if (std::find(marked.begin(), marked.end(), to) == marked.end()) {
-        std::vector<std::string> offered;
-        for (int square : marked)
-            offered.push_back(SquareName(from) + SquareName(square));
-        ClearSelection(board);
-        throw duo::RunnerError("move " + text + " is not offered; the piece on " + SquareName(from) +
-                               " is offered: " + (offered.empty() ? "nothing" : Joined(offered)));
-    }
-    Tap(runner, *board.Squares[static_cast<size_t>(to)]);
-    Board& after = Settle(runner);
-    if (!promotion)
-        return;
-    if (!PanelShows(after))
-        throw duo::RunnerError("move " + text + ": the promotion panel did not open");
-    static const char* Words[4] = {"Knight", "Bishop", "Rook", "Queen"};
-    std::string word = Words[std::string_view("nbrq").find(promotion)];
-    Tap(runner, runner.Resolve(word + std::to_string(static_cast<int>(piece->Color))));
-    Settle(runner);
-}
-
-std::string TrayLetters(CapturedPieces& trays, SceneObject* holder, bool white)
-{
-    static const char Letters[7] = "PNBRQK";
-    std::vector<std::string> letters;
-    if (!holder)
-        return "";
-    const auto& pictures = white ? trays.WhitePieces : trays.BlackPieces;
-    for (int i = 0; i < holder->ChildCount(); ++i) {
-        auto* image = holder->Child(i)->Get<duo::Image>();
-        auto found = std::find(pictures.begin(), pictures.end(), image ? image->Picture : nullptr);
-        char letter = found == pictures.end() ? '?' : Letters[found - pictures.begin()];
-        letters.emplace_back(1, white ? letter : static_cast<char>(std::tolower(letter)));
-    }
-    return Joined(letters);
-}
-
-// Lets the kings' watches look at the settled position once more, so that the
-// check markers show what stands on the board now.
-void RefreshWatch(duo::Runner& runner, Board& board)
-{
-    std::vector<std::pair<King*, long>> kings;
-    for (int i = 0; i < board.SquareCount(); ++i)
-        if (auto* king = dynamic_cast<King*>(board.PieceAt(i)))
-            kings.emplace_back(king, king->WatchSteps);
-    for (int frame = 0; frame < SettleFrameLimit; ++frame) {
-        if (std::all_of(kings.begin(), kings.end(), [](auto& k) { return k.first->WatchSteps > k.second; }))
-            return;
-        runner.Frames(1);
-    }
-}
-
-void ChessDump(duo::Runner& runner, std::ostream& out)
-{
-    if (!ActiveBoard(runner))
-        return;
-    Board& board = Settle(runner);
-    RefreshWatch(runner, board);
-    out << "turn " << board.Turn << "\n";
-    out << "side " << ColorName(static_cast<PieceColor>(board.Turn % 2)) << "\n";
-    out << "record " << board.SaveBoard() << "\n";
-    const char* check = "none";
-    if (runner.world().FindByName("Checked0"))
-        check = "White";
-    else if (runner.world().FindByName("Checked1"))
-        check = "Black";
-    out << "check " << check << "\n";
-    std::string moves = Joined(OfferedMoves(runner));
-    out << "moves" << (moves.empty() ? "" : " ") << moves << "\n";
-    if (auto* trays = runner.world().FindInScene<CapturedPieces>()) {
-        std::string white = TrayLetters(*trays, trays->WPholder.Get(), true);
-        std::string black = TrayLetters(*trays, trays->BPholder.Get(), false);
-        out << "trays" << (white.empty() ? "" : " ") << white << " |" << (black.empty() ? "" : " ") << black << "\n";
-    }
-    const char* panel = "none";
-    if (PanelShows(board)) {
-        SceneObject* white_half = board.PawnEvolveHolder->Child(0);
-        panel = white_half && white_half->IsShownLocally() ? "White" : "Black";
-    }
-    out << "panel " << panel << "\n";
-    std::string end = "none";
-    if (auto* manager = runner.world().FindInScene<GameManager>()) {
-        if (manager->EndScreen && manager->EndScreen->IsShownLocally())
-            end = manager->T_WinnerText ? manager->T_WinnerText->Text : "";
-        else if (manager->StaleMateScreen && manager->StaleMateScreen->IsShownLocally())
-            end = "stalemate";
-    }
-    out << "end " << end << "\n";
-    out << "history " << (board.MoveList ? board.MoveList->Count() : 0) << "\n";
-}
-
 }
 
 void RegisterChessScene(duo::World& world) { world.RegisterScene("Chess", BuildChessScene); }
-
-void AddChessRunnerSteps(duo::Runner& runner)
-{
-    runner.AddStep("move", MoveStep);
-    runner.AddDump(ChessDump);
-}
 
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 namespace duo {
-class Runner;
 class World;
 }
 
@@ -9,7 +8,5 @@ namespace duochess {
 
 // Registers the "Chess" scene.
 void RegisterChessScene(duo::World& world);
-// Adds `move FROMTO` and the chess lines of `dump`.
-void AddChessRunnerSteps(duo::Runner& runner);
 
 }

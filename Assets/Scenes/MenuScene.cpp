@@ -5,7 +5,6 @@
 #include "Assets/Scenes/MenuScene.h"
 
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "Assets/Scenes/Style.h"
@@ -14,6 +13,7 @@
 #include "Assets/Scripts/FUN.h"
 #include "Assets/Scripts/MenuUI.h"
 #include "Assets/Scripts/PageSwipe.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "Assets/Scripts/SavedBoardsManager.h"
 #include "Assets/Scripts/Settings.h"
@@ -21,7 +21,6 @@
 #include "Platform/Image.h"
 #include "Platform/Outline.h"
 #include "Platform/PreferencesStore.h"
-#include "Platform/Runner.h"
 #include "Platform/Label.h"
 #include "Platform/World.h"
 
@@ -113,7 +112,7 @@ void AddSquares(SceneObject& board, float square, const BoardColors& colors)
 
 int StoredTheme()
 {
-    int theme = duo::Preferences::ReadInt(MenuUI::SelectedColorKey, 0);
+    int theme = duo::Preferences::ReadInt(SelectedColorKey, 0);
     return theme >= 0 && static_cast<size_t>(theme) < Themes().size() ? theme : 0;
 }
 
@@ -208,7 +207,7 @@ void BuildSavesPage(SceneObject& page, MenuUI& menu)
     AddLabel(page, "Heading", "Saved games", 0, 808, 1000, 120, 84, style::TextPrimary, true);
     SceneObject& holder = Box(page, "SavedBoards", 0, 80, 1040, 1300);
     holder.Add<SavedBoardsManager>();
-    for (int index = 0; index < SavedBoard::SlotCount; ++index)
+    for (int index = 0; index < SlotCount; ++index)
         BuildSlot(holder, index, index % 2 == 0 ? -262.0f : 262.0f, 520 - 260.0f * static_cast<float>(index / 2));
     menu.SavedBoardsHolder = &holder;
 
@@ -333,24 +332,5 @@ void BuildMenu(duo::World& world)
 }
 
 void RegisterMenuScene(duo::World& world) { world.RegisterScene("Menu", BuildMenu); }
-
-void AddMenuRunnerSteps(duo::Runner& runner)
-{
-    runner.AddDump([](duo::Runner& r, std::ostream& out) {
-        if (auto* swipe = r.world().FindInScene<PageSwipe>())
-            out << "page " << swipe->currentPage << "\n";
-        out << "theme " << duo::Preferences::ReadInt(MenuUI::SelectedColorKey, 0) << "\n";
-        for (int i = 0; i < SavedBoard::SlotCount; ++i) {
-            std::string raw = duo::Preferences::ReadText(SavedBoard::SlotKey(i), "");
-            if (raw.empty())
-                continue;
-            std::string error;
-            if (auto record = SavedBoard::ParseRecord(raw, error))
-                out << "slot " << i << " " << SavedBoard::DisplayName(record->Name, std::string::npos) << "\n";
-            else
-                out << "damaged " << i << "\n";
-        }
-    });
-}
 
 }

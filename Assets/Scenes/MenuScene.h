@@ -1,7 +1,6 @@
 #pragma once
 
 namespace duo {
-class Runner;
 class World;
 }
 
@@ -9,7 +8,5 @@ namespace duochess {
 
 // Registers the "Menu" scene.
 void RegisterMenuScene(duo::World& world);
-// Adds the menu's lines of `dump`.
-void AddMenuRunnerSteps(duo::Runner& runner);
 
 }

@@ -1,13 +1,11 @@
 #include "Assets/Scripts/Board.h"
 
 #include <algorithm>
-#include <charconv>
 
-#include "Assets/Scripts/BoardSnapshot.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/Move.h"
-#include "Assets/Scripts/Pieces/Pawn.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/Square.h"
 #include "Platform/Image.h"
 #include "Platform/Log.h"
@@ -15,6 +13,36 @@
 #include "Platform/World.h"
 
 namespace duochess {
+
+namespace {
+
+// What is wrong with the game to open, in the words of its log line.
+std::string Problem(const RecordRefusal& why)
+{
+    using Fault = RecordRefusal::Fault;
+    switch (why.Kind) {
+    case Fault::TurnTooLarge:
+        // No game comes near this; the counter must be able to go on counting.
+        return "its turn " + std::to_string(why.Turn) + " is beyond any game";
+    case Fault::CellNotCode:
+    case Fault::CellEndsInMinus:
+        return "its cells must be piece codes from -6 to 6";
+    case Fault::CellCount:
+        return "it has " + std::to_string(why.Count) + " cells, not 64";
+    case Fault::KingCount:
+        return "it must hold exactly one king of each colour";
+    case Fault::WaitingKingInCheck:
+        return "the king of the side that is not to move is in check";
+    case Fault::FieldCount:
+    case Fault::TurnNotNumber:
+    case Fault::EmptyName:
+    case Fault::ThemeNotNumber:
+        break;
+    }
+    return "it needs three fields (cells%turn%name) with a non-negative decimal turn";
+}
+
+}
 
 void Board::OnCreate()
 {
@@ -55,102 +83,49 @@ duo::Routine Board::WaitAndClosePawnEvolve()
     PawnEvolveHolder->SetShown(false);
 }
 
-std::string Board::SaveBoard() const
+PositionRecord Board::CurrentPosition() const
 {
-    std::string text;
-    text.reserve(140);
+    PositionRecord position;
+    position.Cells.reserve(static_cast<size_t>(SquareCount()));
     for (int i = 0; i < SquareCount(); ++i) {
         Piece* p = PieceAt(i);
-        text += std::to_string(p ? p->Code() : 0);
+        position.Cells.push_back(p ? p->Code() : 0);
     }
-    text += "%";
-    text += std::to_string(Turn);
-    return text;
+    position.Turn = Turn;
+    return position;
 }
+
+std::string Board::SaveBoard() const { return CurrentPosition().PositionText(); }
 
 bool Board::SplitString(const std::string& RawData, std::string& board_cells, int& turn, std::string& name)
 {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t end = RawData.find('%', start);
-        fields.push_back(RawData.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
+    auto fields = PositionRecord::SplitFields(RawData);
     if (fields.size() < 3)
         return false;
-    const std::string& turn_text = fields[1];
-    if (turn_text.empty() || !std::all_of(turn_text.begin(), turn_text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    int value = 0;
-    auto [end, error] = std::from_chars(turn_text.data(), turn_text.data() + turn_text.size(), value);
-    if (error != std::errc() || end != turn_text.data() + turn_text.size())
+    auto value = PositionRecord::ReadNumber(fields[1]);
+    if (!value)
         return false;
     board_cells = fields[0];
-    turn = value;
+    turn = *value;
     name = fields[2];
     return true;
 }
 
-std::optional<std::vector<int>> Board::StringToIntList(const std::string& str)
-{
-    std::vector<int> codes;
-    codes.reserve(64);
-    for (size_t i = 0; i < str.size(); ++i) {
-        int sign = 1;
-        if (str[i] == '-') {
-            sign = -1;
-            if (++i == str.size())
-                return std::nullopt;
-        }
-        char c = str[i];
-        if (c < '0' || c > '6' || (sign < 0 && c == '0'))
-            return std::nullopt;
-        codes.push_back(sign * (c - '0'));
-    }
-    return codes;
-}
-
-std::optional<std::string> Board::CheckRecord(const std::string& record, int& turn, std::vector<int>& cells) const
-{
-    std::string cell_text;
-    std::string name;
-    if (!SplitString(record, cell_text, turn, name))
-        return "it needs three fields (cells%turn%name) with a non-negative decimal turn";
-    // No game comes near this; the counter must be able to go on counting.
-    if (turn > 1000000000)
-        return "its turn " + std::to_string(turn) + " is beyond any game";
-    auto codes = StringToIntList(cell_text);
-    if (!codes)
-        return "its cells must be piece codes from -6 to 6";
-    if (codes->size() != 64)
-        return "it has " + std::to_string(codes->size()) + " cells, not 64";
-    if (std::count(codes->begin(), codes->end(), 6) != 1 || std::count(codes->begin(), codes->end(), -6) != 1)
-        return "it must hold exactly one king of each colour";
-    // The side that has just moved cannot have left its own king attacked.
-    int waiting = turn % 2 == 0 ? -6 : 6;
-    int waiting_square = static_cast<int>(std::find(codes->begin(), codes->end(), waiting) - codes->begin());
-    if (BoardSnapshot::IsSquareInCheck(*codes, waiting == 6 ? 0 : 1, waiting_square))
-        return "the king of the side that is not to move is in check";
-    cells = std::move(*codes);
-    return std::nullopt;
-}
+std::optional<std::vector<int>> Board::StringToIntList(const std::string& str) { return PositionRecord::ReadCells(str); }
 
 void Board::SetBoardIfLoaded()
 {
     std::string record = duo::Preferences::ReadText(LoadedLevelKey, "");
-    int turn = 0;
-    std::vector<int> cells;
-    if (auto problem = CheckRecord(record, turn, cells)) {
-        duo::Log::Error("The game to open cannot be read (" + *problem + "): \"" + record +
+    RecordRefusal why;
+    auto game = PositionRecord::ReadOpenGame(record, &why);
+    if (!game) {
+        duo::Log::Error("The game to open cannot be read (" + Problem(why) + "): \"" + record +
                         "\". A new game starts instead.");
         IsAddingSavedPieces = false;
         return;
     }
-    Turn = turn;
-    PrepareNewBoard(cells);
+    Turn = game->Turn;
+    PrepareNewBoard(game->Cells);
 }
 
 void Board::PrepareNewBoard(const std::vector<int>& NBoard)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Assets/Scripts/BoardColors.h"
+#include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/Square.h"
 #include "Platform/Component.h"
 #include "Platform/SceneObject.h"
@@ -20,11 +21,6 @@ class GameManager;
 class Move;
 class Piece;
 class Square;
-
-// Preference keys shared by the game scene and the menu.
-inline constexpr const char* SelectedColorKey = "SelectedColor";
-inline constexpr const char* LoadedLevelKey = "LoadedLevel";
-inline constexpr const char* SavedGameKeyPrefix = "SavedGame";
 
 class Board : public duo::Component {
 public:
@@ -44,8 +40,13 @@ public:
 
     void OnCreate() override;
 
+    // The position on the board now: the piece codes of its squares and the
+    // turn counter, without a name.
+    PositionRecord CurrentPosition() const;
     // The position text: 64 cells of piece codes, "%", the turn counter.
     std::string SaveBoard() const;
+    // Opens the open-game record stored under "LoadedLevel"; one that the
+    // record reader refuses is logged, and the scene's own pieces stay.
     void SetBoardIfLoaded();
     // Splits a record at every "%"; false when it has fewer than three fields
     // or its turn is not a non-negative decimal number.
@@ -83,8 +84,6 @@ public:
 
 private:
     duo::Routine WaitAndClosePawnEvolve();
-    // Why a record cannot be opened, or nothing when it can.
-    std::optional<std::string> CheckRecord(const std::string& record, int& turn, std::vector<int>& cells) const;
 
     std::vector<duo::Ref<Square>> m_squares;
     duo::Ref<duo::SceneObject> m_canvas;

@@ -1,6 +1,10 @@
 #include "Assets/Scripts/GameManager.h"
 
+#include <algorithm>
+
 #include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/PositionRecord.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/Log.h"
 #include "Platform/PreferencesStore.h"
 #include "Platform/World.h"
@@ -32,7 +36,7 @@ void GameManager::ShowSlot()
 
 void GameManager::Plus()
 {
-    if (Slot < 9)
+    if (Slot < SlotCount - 1)
         ++Slot;
     ShowSlot();
 }
@@ -121,9 +125,11 @@ void GameManager::SaveBoardInSlot()
     auto* board = duo::FindInScene<Board>();
     if (!board || board->IsPromotionPending())
         return;
-    int slot = Slot < 0 ? 0 : Slot > 9 ? 9 : Slot;
-    std::string record = board->SaveBoard() + "%" + name + "%" + std::to_string(duo::Preferences::ReadInt(SelectedColorKey, 0));
-    duo::Preferences::WriteText(SavedGameKeyPrefix + std::to_string(slot), record);
+    int slot = std::clamp(Slot, 0, SlotCount - 1);
+    PositionRecord record = board->CurrentPosition();
+    record.Name = name;
+    record.ColorTheme = duo::Preferences::ReadInt(SelectedColorKey, 0);
+    duo::Preferences::WriteText(SavedGameKey(slot), record.SlotText());
     duo::OpenScene("Menu");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Assets/Scripts/PageSwipe.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "Platform/SceneObject.h"
 #include "Platform/PreferencesStore.h"

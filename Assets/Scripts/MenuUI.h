@@ -20,8 +20,6 @@ class MenuUI : public duo::Component {
 public:
     DUO_COMPONENT(MenuUI)
 
-    static constexpr const char* LoadedLevelKey = "LoadedLevel";
-    static constexpr const char* SelectedColorKey = "SelectedColor";
     static constexpr duo::Vec3 SettingsOpenPosition {0, 0, 0};
     static constexpr duo::Vec3 SettingsClosedPosition {0, 2000, 0};
 

@@ -1,8 +1,9 @@
 #include "Assets/Scripts/SavedBoard.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "Assets/Scripts/PositionRecord.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/SceneObject.h"
 #include "Platform/Image.h"
 #include "Platform/Log.h"
@@ -14,43 +15,6 @@ namespace duochess {
 
 namespace {
 
-std::vector<std::string_view> SplitFields(std::string_view raw)
-{
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    while (true) {
-        size_t end = raw.find('%', start);
-        if (end == std::string_view::npos) {
-            fields.push_back(raw.substr(start));
-            return fields;
-        }
-        fields.push_back(raw.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
-bool AllDigits(std::string_view text)
-{
-    if (text.empty())
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
-// A non-negative decimal number; one too large for an int reads as nothing.
-std::optional<int> ParseNumber(std::string_view text)
-{
-    if (!AllDigits(text))
-        return std::nullopt;
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::string Shorten(std::string_view text, size_t max)
 {
     if (text.size() <= max)
@@ -58,80 +22,37 @@ std::string Shorten(std::string_view text, size_t max)
     return std::string(text.substr(0, max)) + "...";
 }
 
+// What is wrong with a slot's record, in the words of its log line.
+std::string Problem(const RecordRefusal& why)
+{
+    using Fault = RecordRefusal::Fault;
+    switch (why.Kind) {
+    case Fault::FieldCount:
+        return std::to_string(why.Count) + " fields instead of 4";
+    case Fault::TurnNotNumber:
+    case Fault::TurnTooLarge:
+        return "the turn \"" + Shorten(why.Text, 16) + "\" is not a number from 0 to " +
+            std::to_string(PositionRecord::MaxTurn);
+    case Fault::CellNotCode:
+        return "cell " + std::to_string(why.Count) + " is not a piece code";
+    case Fault::CellEndsInMinus:
+        return "a cell ends in '-'";
+    case Fault::CellCount:
+        if (why.Count > static_cast<size_t>(PositionRecord::SquareCount))
+            return "more than 64 cells";
+        return std::to_string(why.Count) + " cells instead of 64";
+    case Fault::KingCount:
+        return "not exactly one king of each colour";
+    case Fault::WaitingKingInCheck:
+        return "the king of the side that is not to move is in check";
+    case Fault::EmptyName:
+        return "the name is empty";
+    case Fault::ThemeNotNumber:
+        break;
+    }
+    return "the theme \"" + Shorten(why.Text, 16) + "\" is not a number";
 }
 
-std::optional<std::vector<int>> SavedBoard::ParseCells(std::string_view cells, std::string& error)
-{
-    std::vector<int> codes;
-    codes.reserve(SquareCount);
-    int white_kings = 0;
-    int black_kings = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        if (codes.size() == SquareCount) {
-            error = "more than 64 cells";
-            return std::nullopt;
-        }
-        int sign = 1;
-        if (cells[i] == '-') {
-            sign = -1;
-            if (++i == cells.size()) {
-                error = "a cell ends in '-'";
-                return std::nullopt;
-            }
-        }
-        char c = cells[i];
-        // A black cell is '-' and 1 to 6; "-0" is never written.
-        if (c < (sign < 0 ? '1' : '0') || c > '6') {
-            error = "cell " + std::to_string(codes.size()) + " is not a piece code";
-            return std::nullopt;
-        }
-        int code = sign * (c - '0');
-        white_kings += code == 6;
-        black_kings += code == -6;
-        codes.push_back(code);
-    }
-    if (codes.size() != SquareCount) {
-        error = std::to_string(codes.size()) + " cells instead of 64";
-        return std::nullopt;
-    }
-    if (white_kings != 1 || black_kings != 1) {
-        error = "not exactly one king of each colour";
-        return std::nullopt;
-    }
-    return codes;
-}
-
-std::optional<SavedBoard::Record> SavedBoard::ParseRecord(std::string_view raw, std::string& error)
-{
-    auto fields = SplitFields(raw);
-    if (fields.size() != 4) {
-        error = std::to_string(fields.size()) + " fields instead of 4";
-        return std::nullopt;
-    }
-    Record record;
-    auto cells = ParseCells(fields[0], error);
-    if (!cells)
-        return std::nullopt;
-    auto turn = ParseNumber(fields[1]);
-    if (!turn || *turn > MaxTurn) {
-        error = "the turn \"" + Shorten(fields[1], 16) + "\" is not a number from 0 to " + std::to_string(MaxTurn);
-        return std::nullopt;
-    }
-    if (fields[2].empty()) {
-        error = "the name is empty";
-        return std::nullopt;
-    }
-    if (!AllDigits(fields[3])) {
-        error = "the theme \"" + Shorten(fields[3], 16) + "\" is not a number";
-        return std::nullopt;
-    }
-    record.Board = std::string(fields[0]);
-    record.Turn = *turn;
-    record.Name = std::string(fields[2]);
-    // A theme beyond every int still names no theme of ours; it reads as -1.
-    record.ColorTheme = ParseNumber(fields[3]).value_or(-1);
-    record.Cells = std::move(*cells);
-    return record;
 }
 
 std::string SavedBoard::DisplayName(std::string_view name, size_t max_chars)
@@ -188,14 +109,14 @@ void SavedBoard::OnStart()
 
 bool SavedBoard::SplitString()
 {
-    std::string error;
-    auto record = ParseRecord(RawData, error);
+    RecordRefusal why;
+    auto record = PositionRecord::ReadSlot(RawData, &why);
     if (!record) {
-        duo::Log::Warning("Save slot " + std::to_string(Index + 1) + " holds a record that cannot be read (" + error +
+        duo::Log::Warning("Save slot " + std::to_string(Index + 1) + " holds a record that cannot be read (" + Problem(why) +
                           "); it is kept until the slot is deleted or saved over.");
         return false;
     }
-    Board = std::move(record->Board);
+    Board = PositionRecord::CellText(record->Cells);
     Turn = record->Turn;
     Name = std::move(record->Name);
     ColorTheme = record->ColorTheme;
@@ -207,11 +128,7 @@ bool SavedBoard::SplitString()
     return true;
 }
 
-std::vector<int> SavedBoard::PrepareBoard() const
-{
-    std::string error;
-    return ParseCells(Board, error).value_or(std::vector<int> {});
-}
+std::vector<int> SavedBoard::PrepareBoard() const { return PositionRecord::ReadCells(Board).value_or(std::vector<int> {}); }
 
 void SavedBoard::ShowBoard(const std::vector<int>& codes)
 {
@@ -219,7 +136,7 @@ void SavedBoard::ShowBoard(const std::vector<int>& codes)
         return;
     if (!ColorThemes.empty())
         ColorSquares(ColorThemes[static_cast<size_t>(ColorTheme) < ColorThemes.size() ? ColorTheme : 0]);
-    int squares = std::min({static_cast<int>(codes.size()), SquareCount, G_Board->ChildCount()});
+    int squares = std::min({static_cast<int>(codes.size()), PositionRecord::SquareCount, G_Board->ChildCount()});
     for (int i = 0; i < squares; ++i) {
         int code = codes[static_cast<size_t>(i)];
         if (code == 0 || code < -6 || code > 6)
@@ -239,7 +156,7 @@ void SavedBoard::ShowBoard(const std::vector<int>& codes)
 
 void SavedBoard::ColorSquares(const BoardColors& colors)
 {
-    int squares = std::min(SquareCount, G_Board->ChildCount());
+    int squares = std::min(PositionRecord::SquareCount, G_Board->ChildCount());
     for (int i = 0; i < squares; ++i) {
         int row = i / 8;
         int column = i % 8;
@@ -252,7 +169,11 @@ void SavedBoard::LoadLevel()
 {
     if (!m_playable)
         return;
-    duo::Preferences::WriteText(LoadedLevelKey, Board + "%" + std::to_string(Turn) + "%" + Name);
+    PositionRecord game;
+    game.Cells = PrepareBoard();
+    game.Turn = Turn;
+    game.Name = Name;
+    duo::Preferences::WriteText(LoadedLevelKey, game.OpenGameText());
     duo::OpenScene("Chess");
 }
 
@@ -260,7 +181,7 @@ void SavedBoard::DeleteSave()
 {
     duo::Vibrate();
     if (Index >= 0 && Index < SlotCount)
-        duo::Preferences::WriteText(SlotKey(Index), "");
+        duo::Preferences::WriteText(SavedGameKey(Index), "");
     DisposeOfBoard();
 }
 
@@ -283,7 +204,7 @@ void SavedBoard::DisposeOfBoard()
         return;
     if (!ColorThemes.empty())
         ColorSquares(ColorThemes[0]);
-    int squares = std::min(SquareCount, G_Board->ChildCount());
+    int squares = std::min(PositionRecord::SquareCount, G_Board->ChildCount());
     for (int i = 0; i < squares; ++i) {
         duo::SceneObject* holder = G_Board->Child(i)->FindChild("Image");
         if (auto* image = holder ? holder->Get<duo::Image>() : nullptr) {

@@ -3,7 +3,6 @@
 // the game and a delete button that the list's edit mode shows.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,34 +19,9 @@ class SavedBoard : public duo::Component {
 public:
     DUO_COMPONENT(SavedBoard)
 
-    // The store keys: a slot is "SavedGame" followed by its digit; playing a
-    // slot hands the game to the game scene under "LoadedLevel".
-    static constexpr const char* SavedGameKey = "SavedGame";
-    static constexpr const char* LoadedLevelKey = "LoadedLevel";
-    static constexpr int SlotCount = 10;
-    static constexpr int SquareCount = 64;
-    // Turn counters above this are refused, so that the game can go on
-    // counting plies from any record it is handed.
-    static constexpr int MaxTurn = 1'000'000'000;
-
-    // A slot record that follows the format: cells, turn, name, theme index.
-    struct Record {
-        std::string Board;
-        int Turn = 0;
-        std::string Name;
-        int ColorTheme = 0;   // as written; may lie outside the theme list
-        std::vector<int> Cells;
-    };
-    // Reads a slot record; says in `error` what is wrong with one that does
-    // not follow the format. Never throws, whatever the text.
-    static std::optional<Record> ParseRecord(std::string_view raw, std::string& error);
-    // The 64 piece codes of a cell text, or nothing when the text is not
-    // exactly 64 cells of codes -6 to 6 with one king of each colour.
-    static std::optional<std::vector<int>> ParseCells(std::string_view cells, std::string& error);
     // A name as a label shows it: malformed bytes and control characters
     // replaced, and cut to `max_chars` characters with an ellipsis.
     static std::string DisplayName(std::string_view name, size_t max_chars);
-    static std::string SlotKey(int index) { return SavedGameKey + std::to_string(index); }
 
     std::string RawData;
     std::string Name;
@@ -71,8 +45,9 @@ public:
 
     void OnStart() override;
 
-    // Reads RawData into Board, Turn, Name and ColorTheme; false, with the
-    // fields left as they were, when the record does not follow the format.
+    // Reads RawData as a slot record into Board, Turn, Name and ColorTheme;
+    // false, with the fields left as they were, when the record reader
+    // refuses it (the game would refuse it too).
     bool SplitString();
     std::vector<int> PrepareBoard() const;
     void ShowBoard(const std::vector<int>& codes);

@@ -1,5 +1,6 @@
 #include "Assets/Scripts/SavedBoardsManager.h"
 
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "Platform/SceneObject.h"
 #include "Platform/Log.h"
@@ -9,14 +10,14 @@ namespace duochess {
 
 void SavedBoardsManager::OnCreate()
 {
-    for (int i = 0; i < SavedBoard::SlotCount; ++i) {
+    for (int i = 0; i < SlotCount; ++i) {
         duo::SceneObject* child = Owner().Child(i);
         auto* entry = child ? child->Get<SavedBoard>() : nullptr;
         if (!entry) {
             duo::Log::Error("The list of saved games has no entry for slot " + std::to_string(i + 1) + ".");
             continue;
         }
-        entry->RawData = duo::Preferences::ReadText(SavedBoard::SlotKey(i), "");
+        entry->RawData = duo::Preferences::ReadText(SavedGameKey(i), "");
         entry->Index = i;
         child->SetShown(true);
     }

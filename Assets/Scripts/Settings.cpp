@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Settings.h"
 
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/SceneObject.h"
 #include "Platform/PreferencesStore.h"
 

@@ -14,8 +14,6 @@ class Settings : public duo::Component {
 public:
     DUO_COMPONENT(Settings)
 
-    static constexpr const char* SelectedColorKey = "SelectedColor";
-
     duo::Ref<duo::SceneObject> Selected;
     duo::Ref<duo::Button> Select;
 

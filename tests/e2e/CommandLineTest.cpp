@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "ReferenceChess.h"
 
 namespace {
@@ -85,10 +86,8 @@ TEST(CommandLine, ARecordOpensAndAGameIsSavedIntoSlotFour)
     std::ifstream file(prefs);
     ASSERT_TRUE(file) << "no preferences file was written";
     auto json = nlohmann::json::parse(file);
-    std::string saved = json.dump();
     auto after = reference::Position::FromPieces("Kc1 Rd1 Rh1 ke8 pa6", 7);
-    EXPECT_NE(saved.find(after.Text() + "%Endgame%0"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("SavedGame3"), std::string::npos) << saved;
+    EXPECT_EQ(json.value(duochess::SavedGameKey(3), ""), after.Text() + "%Endgame%0") << json.dump();
     std::filesystem::remove(prefs);
 }
 

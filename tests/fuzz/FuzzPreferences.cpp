@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/FilePreferences.h"
 #include "Platform/Log.h"
 
@@ -42,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     auto before = prefs.Values();
-    prefs.WriteInt("SelectedColor", 3);
-    before["SelectedColor"] = 3;
+    prefs.WriteInt(duochess::SelectedColorKey, 3);
+    before[duochess::SelectedColorKey] = 3;
     duo::FilePreferences reread(path.string());
     if (!reread.SetAside().empty())
         std::abort();
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // compare keys and ints exactly and strings only when they were valid.
     if (reread.Values().size() != before.size())
         std::abort();
-    if (reread.ReadInt("SelectedColor") != 3)
+    if (reread.ReadInt(duochess::SelectedColorKey) != 3)
         std::abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Assets/Scenes/Themes.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "ChessGame.h"
 #include "Platform/Image.h"
 
@@ -103,7 +104,7 @@ TEST(Board, ARecordThatDoesNotFollowTheFormatStartsANewGame)
     for (const std::string& record : broken) {
         ChessGame game(record);
         EXPECT_EQ(game.Record(), InitialText) << record;
-        EXPECT_EQ(game.prefs.ReadText("LoadedLevel"), record);
+        EXPECT_EQ(game.prefs.ReadText(duochess::LoadedLevelKey), record);
         EXPECT_FALSE(game.board().IsAddingSavedPieces);
         bool logged = false;
         for (auto& entry : duo::Log::Entries())

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Scenes/ChessRunnerSteps.h"
 #include "Assets/Scenes/ChessScene.h"
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/Piece.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/Square.h"
 #include "Platform/Log.h"
 #include "Platform/PreferencesStore.h"
@@ -29,9 +31,9 @@ public:
         duo::Preferences::Use(&prefs);
         duo::Log::Clear();
         if (!record.empty())
-            prefs.WriteText("LoadedLevel", record);
+            prefs.WriteText(duochess::LoadedLevelKey, record);
         if (theme >= 0)
-            prefs.WriteInt("SelectedColor", theme);
+            prefs.WriteInt(duochess::SelectedColorKey, theme);
         duo::World::SetCurrent(&world);
         duochess::RegisterChessScene(world);
         duochess::AddChessRunnerSteps(runner);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "ChessGame.h"
 #include "Platform/InputField.h"
 
@@ -46,7 +47,7 @@ TEST(GameManager, SavesIntoTheChosenSlotAndGoesToTheMenu)
     game.Run("type My 100% game");
     EXPECT_EQ(Manager(game).SavedBoardName->Text, "My 100 game");
     game.Press("SaveConfirmButton");
-    EXPECT_EQ(game.prefs.ReadText("SavedGame3"), position + "%My 100 game%3");
+    EXPECT_EQ(game.prefs.ReadText(duochess::SavedGameKey(3)), position + "%My 100 game%3");
     EXPECT_TRUE(menu_built);
     EXPECT_EQ(game.world.SceneName(), "Menu");
 }
@@ -57,7 +58,7 @@ TEST(GameManager, AnEmptyNameSavesNothing)
     game.Press("SaveButton");
     game.Wait(0.3);
     game.Press("SaveConfirmButton");
-    EXPECT_FALSE(game.prefs.Contains("SavedGame0"));
+    EXPECT_FALSE(game.prefs.Contains(duochess::SavedGameKey(0)));
     EXPECT_EQ(game.world.SceneName(), "Chess");
     EXPECT_TRUE(game.world.FindByName("SavePanel"));
 }

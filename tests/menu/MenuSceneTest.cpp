@@ -6,6 +6,7 @@
 #include "Assets/Scripts/ButtonPressAnimation.h"
 #include "Assets/Scripts/MenuUI.h"
 #include "Assets/Scripts/PageSwipe.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "MenuFixture.h"
 #include "Platform/Button.h"
@@ -37,18 +38,18 @@ TEST(Menu, TheGameOpensOnTheMenu)
 TEST(Menu, PlayAlwaysStartsANewGame)
 {
     duo::PreferencesStore store;
-    store.WriteText("LoadedLevel", Cells + "%3%Old");
+    store.WriteText(duochess::LoadedLevelKey, Cells + "%3%Old");
     GameWorld game(store);
     game.Run("press PlayButton");
-    EXPECT_EQ(store.ReadText("LoadedLevel", "unset"), "");
+    EXPECT_EQ(store.ReadText(duochess::LoadedLevelKey, "unset"), "");
     EXPECT_EQ(game.world.SceneName(), "Chess");
 }
 
 TEST(Menu, TheEditButtonShowsDeleteButtonsOfFilledSlotsOnly)
 {
     duo::PreferencesStore store;
-    store.WriteText("SavedGame1", Cells + "%0%One%0");
-    store.WriteText("SavedGame7", "not a record");
+    store.WriteText(duochess::SavedGameKey(1), Cells + "%0%One%0");
+    store.WriteText(duochess::SavedGameKey(7), "not a record");
     GameWorld game(store);
     auto& label = *game.Object("EditSavesButton/Label").Get<duo::Label>();
     EXPECT_EQ(label.Text, "Edit Saves");
@@ -122,12 +123,12 @@ TEST(Menu, DraggingThePagesPastAFifthTurnsThePage)
 TEST(Menu, ADragThatStartsOnAButtonMovesThePagesAndDoesNotPressIt)
 {
     duo::PreferencesStore store;
-    store.WriteText("LoadedLevel", "kept");
+    store.WriteText(duochess::LoadedLevelKey, "kept");
     GameWorld game(store);
     auto& play = game.Object("PlayButton");
     game.Run("drag PlayButton -400 0; wait 0.4");
     EXPECT_EQ(game.world.SceneName(), "Menu");
-    EXPECT_EQ(store.ReadText("LoadedLevel"), "kept");
+    EXPECT_EQ(store.ReadText(duochess::LoadedLevelKey), "kept");
     EXPECT_EQ(game.Object("PageHolder").LocalPosition.x, -1080);
     // The button sprang back when the drag took the press over.
     EXPECT_EQ(play.LocalScale, (duo::Vec3 {1, 1, 1}));
@@ -136,7 +137,7 @@ TEST(Menu, ADragThatStartsOnAButtonMovesThePagesAndDoesNotPressIt)
 TEST(Menu, TheDecorativeBoardTakesTheChosenTheme)
 {
     duo::PreferencesStore store;
-    store.WriteInt("SelectedColor", 3);
+    store.WriteInt(duochess::SelectedColorKey, 3);
     GameWorld game(store);
     auto& board = game.Object("DecorativeBoard");
     auto square = [&](int k) { return board.Child(k)->Get<duo::Image>()->Color; };
@@ -151,7 +152,7 @@ TEST(Menu, TheDecorativeBoardTakesTheChosenTheme)
 TEST(Menu, EveryButtonOfTheMenuSprings)
 {
     duo::PreferencesStore store;
-    store.WriteText("SavedGame4", Cells + "%0%One%0");
+    store.WriteText(duochess::SavedGameKey(4), Cells + "%0%One%0");
     GameWorld game(store);
     game.Run("press Page2Button; wait 0.4; press EditSavesButton; press Page1Button; wait 0.4; press SettingsButton; wait 0.6");
     auto buttons = game.world.FindAllInScene<duo::Button>();

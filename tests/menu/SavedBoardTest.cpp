@@ -5,6 +5,7 @@
 
 #include "Assets/Scenes/Style.h"
 #include "Assets/Scenes/Themes.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "MenuFixture.h"
 #include "Platform/Image.h"
@@ -22,7 +23,8 @@ std::string CellText(const std::vector<int>& codes)
     return text;
 }
 
-// Kings on e1 and e8, a black rook on a1, a white rook on h1, a black pawn on b2.
+// Kings on e1 and e8, a black rook on a1, a white rook on h1, a black pawn on
+// b2. The rook gives check, so the slots below are saved with White to move.
 std::vector<int> Position()
 {
     std::vector<int> codes(64, 0);
@@ -57,77 +59,6 @@ int PiecesShown(SavedBoard& entry)
 
 }
 
-TEST(SlotRecord, ReadsEveryFieldOfAWellFormedRecord)
-{
-    std::string error;
-    auto record = SavedBoard::ParseRecord(Cells + "%7%Sunday game%2", error);
-    ASSERT_TRUE(record) << error;
-    EXPECT_EQ(record->Board, Cells);
-    EXPECT_EQ(record->Turn, 7);
-    EXPECT_EQ(record->Name, "Sunday game");
-    EXPECT_EQ(record->ColorTheme, 2);
-    EXPECT_EQ(record->Cells, Position());
-}
-
-TEST(SlotRecord, RefusesEveryRecordThatDoesNotFollowTheFormat)
-{
-    std::string ok_cells = Cells;
-    std::vector<int> no_white_king = Position();
-    no_white_king[4] = 0;
-    std::vector<int> two_black_kings = Position();
-    two_black_kings[59] = -6;
-    const std::vector<std::pair<const char*, std::string>> cases {
-        {"nothing at all", "garbage"},
-        {"the open-game form, without a theme", ok_cells + "%3%Game"},
-        {"a name with a percent sign", ok_cells + "%3%50%off%1"},
-        {"one field too few", ok_cells + "%3"},
-        {"a letter among the cells", "x" + ok_cells.substr(1) + "%0%Game%0"},
-        {"a code above 6", "7" + ok_cells.substr(1) + "%0%Game%0"},
-        {"a code below -6", "-7" + ok_cells.substr(2) + "%0%Game%0"},
-        {"a minus zero", "-0" + ok_cells.substr(2) + "%0%Game%0"},
-        {"a cell text ending in a minus", ok_cells.substr(0, ok_cells.size() - 1) + "-%0%Game%0"},
-        {"63 cells", ok_cells.substr(0, ok_cells.size() - 1) + "%0%Game%0"},
-        {"65 cells", "0" + ok_cells + "%0%Game%0"},
-        {"no cells", "%0%Game%0"},
-        {"no white king", CellText(no_white_king) + "%0%Game%0"},
-        {"two black kings", CellText(two_black_kings) + "%0%Game%0"},
-        {"an empty turn", ok_cells + "%%Game%0"},
-        {"a negative turn", ok_cells + "%-1%Game%0"},
-        {"a turn with a plus", ok_cells + "%+3%Game%0"},
-        {"a turn with a fraction", ok_cells + "%1.5%Game%0"},
-        {"a turn with a space", ok_cells + "% 3%Game%0"},
-        {"a turn beyond every int", ok_cells + "%99999999999999999999%Game%0"},
-        {"a turn beyond the limit", ok_cells + "%1000000001%Game%0"},
-        {"an empty name", ok_cells + "%3%%0"},
-        {"an empty theme", ok_cells + "%3%Game%"},
-        {"a negative theme", ok_cells + "%3%Game%-1"},
-        {"a theme that is a word", ok_cells + "%3%Game%blue"},
-        {"a theme with a space", ok_cells + "%3%Game%2 "},
-        {"a megabyte of cells", std::string(1 << 20, '1') + "%0%Game%0"},
-        {"a megabyte of percent signs", std::string(1 << 20, '%')},
-    };
-    for (const auto& [what, raw] : cases) {
-        std::string error;
-        EXPECT_FALSE(SavedBoard::ParseRecord(raw, error)) << what;
-        EXPECT_FALSE(error.empty()) << what;
-    }
-}
-
-TEST(SlotRecord, TheTurnLimitAndTheThemeAreReadAsNumbers)
-{
-    std::string error;
-    auto limit = SavedBoard::ParseRecord(Cells + "%1000000000%Game%0", error);
-    ASSERT_TRUE(limit) << error;
-    EXPECT_EQ(limit->Turn, SavedBoard::MaxTurn);
-    // Any theme number is a readable record; the list decides what it shows.
-    auto far_theme = SavedBoard::ParseRecord(Cells + "%0%Game%0057", error);
-    ASSERT_TRUE(far_theme) << error;
-    EXPECT_EQ(far_theme->ColorTheme, 57);
-    auto huge_theme = SavedBoard::ParseRecord(Cells + "%0%Game%99999999999999999999", error);
-    ASSERT_TRUE(huge_theme) << error;
-    EXPECT_EQ(huge_theme->ColorTheme, -1);
-}
-
 TEST(SlotRecord, NamesAreShownSafelyAndShortened)
 {
     const std::vector<std::tuple<std::string, size_t, std::string>> cases {
@@ -145,15 +76,15 @@ TEST(SlotRecord, NamesAreShownSafelyAndShortened)
 TEST(SavedGamesList, OnlyTheFilledSlotShowsItsNameAndPosition)
 {
     duo::PreferencesStore store;
-    store.WriteText("SavedGame3", Cells + "%7%Sunday game%2");
-    store.WriteInt("SelectedColor", 5);
+    store.WriteText(duochess::SavedGameKey(3), Cells + "%6%Sunday game%2");
+    store.WriteInt(duochess::SelectedColorKey, 5);
     GameWorld game(store);
     const auto& pictures = duochess::style::PiecePictures();
     const auto& theme = duochess::Themes()[2].Colors;
 
     SavedBoard& filled = Entry(game, 3);
     EXPECT_EQ(filled.T_Name->Text, "Sunday game");
-    EXPECT_EQ(filled.Turn, 7);
+    EXPECT_EQ(filled.Turn, 6);
     EXPECT_EQ(PiecesShown(filled), 5);
     // Drawn in the theme it was saved with, whatever is chosen now.
     EXPECT_EQ(MiniSquare(filled, 0).Color, theme.Sq2);
@@ -184,26 +115,27 @@ TEST(SavedGamesList, OnlyTheFilledSlotShowsItsNameAndPosition)
         game.Run("press SavedBoards/Slot" + std::to_string(slot) + "/Play");
     }
     EXPECT_EQ(game.world.SceneName(), "Menu");
-    EXPECT_FALSE(store.Contains("LoadedLevel"));
+    EXPECT_FALSE(store.Contains(duochess::LoadedLevelKey));
     EXPECT_NE(game.Dump().find("slot 3 Sunday game\n"), std::string::npos);
 }
 
 TEST(SavedGamesList, PlayingASlotHandsItsGameToTheGameScene)
 {
     duo::PreferencesStore store;
-    store.WriteText("LoadedLevel", "");
-    store.WriteText("SavedGame6", Cells + "%7%Sunday game%2");
+    store.WriteText(duochess::LoadedLevelKey, "");
+    store.WriteText(duochess::SavedGameKey(6), Cells + "%6%Sunday game%2");
     GameWorld game(store);
     game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot6/Play");
-    EXPECT_EQ(store.ReadText("LoadedLevel"), Cells + "%7%Sunday game");
+    EXPECT_EQ(store.ReadText(duochess::LoadedLevelKey), Cells + "%6%Sunday game");
     EXPECT_EQ(game.world.SceneName(), "Chess");
+    EXPECT_EQ(game.DumpLine("record"), Cells + "%6");
 }
 
 TEST(SavedGamesList, DeletingASlotEmptiesItForGood)
 {
     duo::PreferencesStore store;
-    store.WriteText("SavedGame5", Cells + "%7%Sunday game%2");
-    store.WriteText("SavedGame8", Cells + "%2%Other%0");
+    store.WriteText(duochess::SavedGameKey(5), Cells + "%6%Sunday game%2");
+    store.WriteText(duochess::SavedGameKey(8), Cells + "%2%Other%0");
     {
         GameWorld game(store);
         SavedBoard& entry = Entry(game, 5);
@@ -211,8 +143,8 @@ TEST(SavedGamesList, DeletingASlotEmptiesItForGood)
         int vibrations = game.world.Vibrations();
         game.Run("press SavedBoards/Slot5/Delete");
         EXPECT_EQ(game.world.Vibrations(), vibrations + 1);
-        EXPECT_TRUE(store.Contains("SavedGame5"));
-        EXPECT_EQ(store.ReadText("SavedGame5", "unset"), "");
+        EXPECT_TRUE(store.Contains(duochess::SavedGameKey(5)));
+        EXPECT_EQ(store.ReadText(duochess::SavedGameKey(5), "unset"), "");
         EXPECT_EQ(entry.T_Name->Text, "Empty");
         EXPECT_EQ(entry.Name, "Empty");
         EXPECT_EQ(PiecesShown(entry), 0);
@@ -223,7 +155,7 @@ TEST(SavedGamesList, DeletingASlotEmptiesItForGood)
         EXPECT_TRUE(entry.G_Empty->IsShownLocally());
         game.Run("press SavedBoards/Slot5/Play");
         EXPECT_EQ(game.world.SceneName(), "Menu");
-        EXPECT_FALSE(store.Contains("LoadedLevel"));
+        EXPECT_FALSE(store.Contains(duochess::LoadedLevelKey));
         // The other slot is untouched and its delete button still shows.
         EXPECT_TRUE(Entry(game, 8).B_DeleteSave->Owner().IsShownLocally());
     }
@@ -239,14 +171,15 @@ TEST(SavedGamesList, ADamagedSlotSaysSoAndKeepsItsText)
 {
     const std::vector<std::string> damaged {
         Cells + "%3%Game",
+        Cells + "%7%Game%0", // Black to move, with White left in check: the game would refuse it
         "hello%world",
         std::string(100000, '-'),
         Cells.substr(2) + "%12345678901234567890%" + std::string(5000, 'n') + "%9",
     };
     for (const std::string& raw : damaged) {
         duo::PreferencesStore store;
-        store.WriteText("SavedGame2", raw);
-        store.WriteText("LoadedLevel", "before");
+        store.WriteText(duochess::SavedGameKey(2), raw);
+        store.WriteText(duochess::LoadedLevelKey, "before");
         {
             GameWorld game(store);
             SavedBoard& entry = Entry(game, 2);
@@ -259,17 +192,17 @@ TEST(SavedGamesList, ADamagedSlotSaysSoAndKeepsItsText)
             EXPECT_EQ(LogLines("Save slot 3 holds a record that cannot be read"), 1);
             game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot2/Play; frames 3");
             EXPECT_EQ(game.world.SceneName(), "Menu");
-            EXPECT_EQ(store.ReadText("LoadedLevel"), "before");
+            EXPECT_EQ(store.ReadText(duochess::LoadedLevelKey), "before");
             EXPECT_NE(game.Dump().find("damaged 2\n"), std::string::npos);
             // The edit mode offers to delete it.
             game.Run("press EditSavesButton");
             EXPECT_TRUE(entry.B_DeleteSave->Owner().IsShownLocally());
         }
-        EXPECT_EQ(store.ReadText("SavedGame2"), raw);
+        EXPECT_EQ(store.ReadText(duochess::SavedGameKey(2)), raw);
         GameWorld again(store);
         EXPECT_TRUE(Entry(again, 2).IsDamaged());
         again.Run("press Page2Button; wait 0.4; press EditSavesButton; press SavedBoards/Slot2/Delete");
-        EXPECT_EQ(store.ReadText("SavedGame2", "unset"), "");
+        EXPECT_EQ(store.ReadText(duochess::SavedGameKey(2), "unset"), "");
         EXPECT_FALSE(Entry(again, 2).IsDamaged());
         EXPECT_FALSE(Entry(again, 2).G_Damaged->IsShownLocally());
         EXPECT_EQ(Entry(again, 2).T_Name->Text, "Empty");
@@ -279,13 +212,13 @@ TEST(SavedGamesList, ADamagedSlotSaysSoAndKeepsItsText)
 TEST(SavedGamesList, AThemeThisGameDoesNotHaveShowsTheFirstAndStillPlays)
 {
     duo::PreferencesStore store;
-    store.WriteText("SavedGame0", Cells + "%4%Old theme%" + std::to_string(duochess::Themes().size()));
+    store.WriteText(duochess::SavedGameKey(0), Cells + "%4%Old theme%" + std::to_string(duochess::Themes().size()));
     GameWorld game(store);
     SavedBoard& entry = Entry(game, 0);
     EXPECT_FALSE(entry.IsDamaged());
     EXPECT_EQ(entry.ColorTheme, 0);
     EXPECT_EQ(MiniSquare(entry, 0).Color, duochess::Themes()[0].Colors.Sq2);
     game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot0/Play");
-    EXPECT_EQ(store.ReadText("LoadedLevel"), Cells + "%4%Old theme");
+    EXPECT_EQ(store.ReadText(duochess::LoadedLevelKey), Cells + "%4%Old theme");
     EXPECT_EQ(game.world.SceneName(), "Chess");
 }

@@ -4,6 +4,7 @@
 
 #include "Assets/Scenes/Themes.h"
 #include "Assets/Scripts/MenuUI.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/Settings.h"
 #include "MenuFixture.h"
 #include "Platform/Outline.h"
@@ -101,7 +102,7 @@ TEST(Settings, ChoosingAThemeStoresAndHighlightsIt)
     EXPECT_EQ(marker.LocalPosition, game.Object("Theme0").LocalPosition);
 
     game.Run("press Theme2");
-    EXPECT_EQ(store.ReadInt("SelectedColor", -1), 2);
+    EXPECT_EQ(store.ReadInt(duochess::SelectedColorKey, -1), 2);
     EXPECT_EQ(Highlighted(game), std::vector<int> {2});
     EXPECT_EQ(marker.LocalPosition, game.Object("Theme2").LocalPosition);
     EXPECT_NE(game.Dump().find("theme 2\n"), std::string::npos);
@@ -116,10 +117,10 @@ TEST(Settings, AStoredThemeThatNamesNoChoiceShowsTheFirst)
 {
     for (int stored : {-1, static_cast<int>(Themes().size()), 1 << 30, 2147483647}) {
         duo::PreferencesStore store;
-        store.WriteInt("SelectedColor", stored);
+        store.WriteInt(duochess::SelectedColorKey, stored);
         GameWorld game(store);
         game.Run("press SettingsButton; wait 0.6");
         EXPECT_EQ(Highlighted(game), std::vector<int> {0}) << stored;
-        EXPECT_EQ(store.ReadInt("SelectedColor"), stored);
+        EXPECT_EQ(store.ReadInt(duochess::SelectedColorKey), stored);
     }
 }

@@ -1,5 +1,6 @@
 #include "ChessModel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace soak {
@@ -17,42 +18,20 @@ Position Position::Initial()
     return p;
 }
 
-std::optional<Position> Position::Parse(const std::string& record)
+Position Position::From(const duochess::PositionRecord& record)
 {
-    auto first = record.find('%');
-    if (first == std::string::npos)
-        return std::nullopt;
-    auto second = record.find('%', first + 1);
-    std::string cells = record.substr(0, first);
-    std::string turn = record.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     Position p;
-    size_t n = 0;
-    for (size_t i = 0; i < cells.size(); ++i) {
-        int sign = 1;
-        if (cells[i] == '-') {
-            sign = -1;
-            if (++i >= cells.size())
-                return std::nullopt;
-        }
-        if (cells[i] < '0' || cells[i] > '6' || n >= 64)
-            return std::nullopt;
-        p.Cells[n++] = sign * (cells[i] - '0');
-    }
-    if (n != 64 || turn.empty() || turn.size() > 9)
-        return std::nullopt;
-    for (char c : turn)
-        if (c < '0' || c > '9')
-            return std::nullopt;
-    p.Turn = std::atoi(turn.c_str());
+    std::copy_n(record.Cells.begin(), std::min(record.Cells.size(), p.Cells.size()), p.Cells.begin());
+    p.Turn = record.Turn;
     return p;
 }
 
 std::string Position::Text() const
 {
-    std::string out;
-    for (int code : Cells)
-        out += std::to_string(code);
-    return out + "%" + std::to_string(Turn);
+    duochess::PositionRecord record;
+    record.Cells.assign(Cells.begin(), Cells.end());
+    record.Turn = Turn;
+    return record.PositionText();
 }
 
 int Position::PieceCount() const
@@ -86,11 +65,6 @@ int SquareOf(const std::string& name)
     if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
         return -1;
     return (name[1] - '1') * 8 + (name[0] - 'a');
-}
-
-std::string NameOf(int square)
-{
-    return std::string(1, static_cast<char>('a' + square % 8)) + static_cast<char>('1' + square / 8);
 }
 
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
+
+#include "Assets/Scripts/PositionRecord.h"
 
 namespace soak {
 
@@ -13,8 +14,8 @@ struct Position {
     int Turn = 0;
 
     static Position Initial();
-    // Reads the cells and turn of a record ("cells%turn..."); none if malformed.
-    static std::optional<Position> Parse(const std::string& record);
+    // The cells and turn of a record that the game's reader accepted.
+    static Position From(const duochess::PositionRecord& record);
     // The position text the game writes: cells, "%", turn.
     std::string Text() const;
     int PieceCount() const;
@@ -26,6 +27,5 @@ struct Position {
 };
 
 int SquareOf(const std::string& name); // "e2" -> 12, -1 when not a square
-std::string NameOf(int square);
 
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "Assets/Game.h"
+#include "Assets/Scripts/PositionRecord.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/SceneObject.h"
 #include "Platform/Log.h"
 #include "Platform/Random.h"
@@ -150,8 +152,8 @@ void Soak::CheckPosition(const std::string& after)
 {
     Dump dump = ReadDump();
     std::string record = One(dump, "record");
-    auto shown = Position::Parse(record);
-    Expect(shown.has_value(), "after " + after + ": the record '" + record + "' does not parse");
+    Expect(duochess::PositionRecord::ReadPosition(record).has_value(),
+        "after " + after + ": the record '" + record + "' does not parse");
     Expect(record == m_expected.Text(), "after " + after + ": the record is '" + record + "', expected '" +
                m_expected.Text() + "'");
     std::string turn = One(dump, "turn");
@@ -339,10 +341,10 @@ void Soak::Save()
     for (int i = 0; i < slot; ++i)
         Press("PlusButton");
     Position saved = m_expected;
-    std::string before = m_prefs.ReadText("SavedGame" + std::to_string(slot));
+    std::string before = m_prefs.ReadText(duochess::SavedGameKey(slot));
     Press("SaveConfirmButton");
     m_runner->Frames(2);
-    std::string stored = m_prefs.ReadText("SavedGame" + std::to_string(slot));
+    std::string stored = m_prefs.ReadText(duochess::SavedGameKey(slot));
     if (typed.empty()) {
         Expect(m_world->SceneName() == "Chess", "an empty name saved and left the game");
         Expect(stored == before, "an empty name changed slot " + std::to_string(slot));
@@ -353,28 +355,27 @@ void Soak::Save()
     }
     ++m_totals.Saves;
     Expect(m_world->SceneName() == "Menu", "saving under '" + typed + "' did not return to the menu");
-    auto parsed = Position::Parse(stored);
-    Expect(parsed && parsed->Text() == saved.Text(), "slot " + std::to_string(slot) + " holds '" + stored +
+    // cells % turn % name % theme: the position saved, the name as typed (or
+    // cut short), the theme chosen now.
+    auto record = duochess::PositionRecord::ReadSlot(stored);
+    Expect(record && record->PositionText() == saved.Text(), "slot " + std::to_string(slot) + " holds '" + stored +
                "', expected the position " + saved.Text());
-    // cells % turn % name % theme: the name must come back as typed (or cut short).
-    size_t a = stored.find('%');
-    size_t b = a == std::string::npos ? a : stored.find('%', a + 1);
-    size_t c = b == std::string::npos ? b : stored.find('%', b + 1);
-    std::string stored_name = (b == std::string::npos || c == std::string::npos) ? "" : stored.substr(b + 1, c - b - 1);
-    Expect(c != std::string::npos && stored.find('%', c + 1) == std::string::npos,
-        "slot " + std::to_string(slot) + " does not have four fields: '" + stored + "'");
+    std::string stored_name = record ? record->Name : "";
     Expect(!stored_name.empty() && typed.compare(0, stored_name.size(), stored_name) == 0,
         "slot " + std::to_string(slot) + " holds the name '" + stored_name + "', typed '" + typed + "'");
+    int theme = m_prefs.ReadInt(duochess::SelectedColorKey);
+    Expect(!record || record->ColorTheme == theme, "slot " + std::to_string(slot) + " holds the theme " +
+               (record ? std::to_string(record->ColorTheme) : "") + ", chosen " + std::to_string(theme));
     CheckSlots();
 }
 
 void Soak::CheckSlots()
 {
     for (int i = 0; i < 10; ++i) {
-        std::string record = m_prefs.ReadText("SavedGame" + std::to_string(i));
+        std::string record = m_prefs.ReadText(duochess::SavedGameKey(i));
         if (record.empty())
             continue;
-        Expect(Position::Parse(record).has_value(), "slot " + std::to_string(i) + " does not parse: " + record);
+        Expect(duochess::PositionRecord::ReadSlot(record).has_value(), "slot " + std::to_string(i) + " does not parse: " + record);
     }
 }
 
@@ -394,13 +395,13 @@ void Soak::MenuStep()
         m_lastStep = "open slot " + std::to_string(slot);
         Press("Page2Button");
         m_runner->Wait(0.4);
-        std::string record = m_prefs.ReadText("SavedGame" + std::to_string(slot));
+        std::string record = m_prefs.ReadText(duochess::SavedGameKey(slot));
         Press("SavedBoards/Slot" + std::to_string(slot) + "/Play");
-        auto parsed = Position::Parse(record);
-        if (parsed) {
+        // A slot the reader accepts opens; the game scene shows its position.
+        if (auto parsed = duochess::PositionRecord::ReadSlot(record)) {
             Expect(m_world->SceneName() == "Chess", "playing filled slot " + std::to_string(slot) + " did not open the game");
             if (m_world->SceneName() == "Chess")
-                StartedGame(*parsed);
+                StartedGame(Position::From(*parsed));
         } else {
             Expect(m_world->SceneName() == "Menu", "playing empty slot " + std::to_string(slot) + " left the menu");
         }
@@ -410,12 +411,12 @@ void Soak::MenuStep()
         Press("Page2Button");
         m_runner->Wait(0.4);
         Press("EditSavesButton");
-        bool filled = !m_prefs.ReadText("SavedGame" + std::to_string(slot)).empty();
+        bool filled = !m_prefs.ReadText(duochess::SavedGameKey(slot)).empty();
         bool pressed = Press("SavedBoards/Slot" + std::to_string(slot) + "/Delete");
         Expect(pressed == filled, "slot " + std::to_string(slot) + (filled ? " is filled but shows no delete button"
                                                                            : " is empty but shows a delete button"));
         Press("EditSavesButton");
-        Expect(m_prefs.ReadText("SavedGame" + std::to_string(slot)).empty(), "slot " + std::to_string(slot) + " was not deleted");
+        Expect(m_prefs.ReadText(duochess::SavedGameKey(slot)).empty(), "slot " + std::to_string(slot) + " was not deleted");
     } else {
         m_lastStep = "theme";
         Press("Page1Button");
@@ -434,8 +435,8 @@ void Soak::MenuStep()
             int k = Pick(static_cast<int>(themes.size()));
             m_runner->Press(*themes[static_cast<size_t>(k)]);
             m_runner->Frames(2);
-            Expect(m_prefs.ReadInt("SelectedColor") == k, "choosing theme " + std::to_string(k) + " stored " +
-                       std::to_string(m_prefs.ReadInt("SelectedColor")));
+            Expect(m_prefs.ReadInt(duochess::SelectedColorKey) == k, "choosing theme " + std::to_string(k) + " stored " +
+                       std::to_string(m_prefs.ReadInt(duochess::SelectedColorKey)));
             Dump dump = ReadDump();
             Expect(One(dump, "theme") == std::to_string(k), "the menu shows theme " + One(dump, "theme"));
         }

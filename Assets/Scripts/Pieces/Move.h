@@ -33,8 +33,6 @@ public:
 
     int Count() const { return static_cast<int>(moves.size()); }
     const Moves* Top() const { return moves.empty() ? nullptr : &moves.top(); }
-    // The turn counter the game was opened with.
-    int StartTurn() const { return m_startTurn; }
 
 private:
     duo::Routine WaitForStartTurn();

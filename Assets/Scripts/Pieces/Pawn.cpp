@@ -42,11 +42,6 @@ bool Pawn::CanDoubleMove() const
         (Color == PieceColor::Black && Position >= 48 && Position <= 55);
 }
 
-bool Pawn::IsOnLastRow() const
-{
-    return (Color == PieceColor::White && PosY() == 7) || (Color == PieceColor::Black && PosY() == 0);
-}
-
 int Pawn::IsValidMove(int ind) { return StepTest(ind, OwnKingInCheck()); }
 
 int Pawn::IsValidCapture(int ind, int SupposedY, int SupposedX)

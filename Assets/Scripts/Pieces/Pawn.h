@@ -32,8 +32,6 @@ public:
 
     void OnPawnReachEndOfBoard();
     void EvolvePawn(int Position, PieceType Type);
-    // Whether the pawn stands on the last row in its direction.
-    bool IsOnLastRow() const;
 
 private:
     duo::Routine WaitForPiecesToBeSetup();

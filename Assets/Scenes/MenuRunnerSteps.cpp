@@ -1,0 +1,34 @@
+#include "Assets/Scenes/MenuRunnerSteps.h"
+
+#include <ostream>
+#include <string>
+
+#include "Assets/Scripts/PageSwipe.h"
+#include "Assets/Scripts/PositionRecord.h"
+#include "Assets/Scripts/PreferenceKeys.h"
+#include "Assets/Scripts/SavedBoard.h"
+#include "Platform/PreferencesStore.h"
+#include "Platform/Runner.h"
+#include "Platform/World.h"
+
+namespace duochess {
+
+void AddMenuRunnerSteps(duo::Runner& runner)
+{
+    runner.AddDump([](duo::Runner& r, std::ostream& out) {
+        if (auto* swipe = r.world().FindInScene<PageSwipe>())
+            out << "page " << swipe->currentPage << "\n";
+        out << "theme " << duo::Preferences::ReadInt(SelectedColorKey, 0) << "\n";
+        for (int i = 0; i < SlotCount; ++i) {
+            std::string raw = duo::Preferences::ReadText(SavedGameKey(i), "");
+            if (raw.empty())
+                continue;
+            if (auto record = PositionRecord::ReadSlot(raw))
+                out << "slot " << i << " " << SavedBoard::DisplayName(record->Name, std::string::npos) << "\n";
+            else
+                out << "damaged " << i << "\n";
+        }
+    });
+}
+
+}

@@ -1,0 +1,25 @@
+// Every key under which the game keeps something in the preferences store.
+// Each read names its default at the call site.
+#pragma once
+
+#include <cassert>
+#include <string>
+
+namespace duochess {
+
+// int: the chosen colour theme, an index into the theme lists of both scenes.
+inline constexpr const char* SelectedColorKey = "SelectedColor";
+// text: the game the game scene opens, an open-game record; empty for a new game.
+inline constexpr const char* LoadedLevelKey = "LoadedLevel";
+// text: one save slot, a slot record; empty (or absent) for an empty slot.
+inline constexpr const char* SavedGameKeyPrefix = "SavedGame";
+inline constexpr int SlotCount = 10;
+
+// The key of save slot `slot` (0 to 9): "SavedGame" and the slot's digit.
+inline std::string SavedGameKey(int slot)
+{
+    assert(slot >= 0 && slot < SlotCount);
+    return SavedGameKeyPrefix + std::to_string(slot);
+}
+
+}
