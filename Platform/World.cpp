@@ -4,10 +4,8 @@
 #include <cassert>
 
 #include "CloneContext.h"
-#include "Image.h"
-#include "InputField.h"
 #include "Log.h"
-#include "Label.h"
+#include "TextEntry.h"
 
 namespace duo {
 
@@ -282,16 +280,16 @@ void World::RunFrame(double delta_seconds)
             HandleUp(event.Position);
             break;
         case InputEvent::Text:
-            if (auto* field = FocusedField())
-                field->Type(event.Utf8);
+            if (auto* entry = FocusedEntry())
+                entry->Type(event.Utf8);
             break;
         case InputEvent::Erase:
-            if (auto* field = FocusedField())
-                field->Backspace();
+            if (auto* entry = FocusedEntry())
+                entry->Backspace();
             break;
         case InputEvent::Submit:
-            if (auto* field = FocusedField())
-                field->Unfocus();
+            if (auto* entry = FocusedEntry())
+                entry->Submit();
             break;
         }
     }
@@ -562,7 +560,7 @@ void PressTargetWalk(const SceneObject& object, Vec2 point, const SceneObject*& 
     for (auto& component : object.Components()) {
         if (!component->IsAlive())
             continue;
-        if (component->Role() == ComponentRole::Image && static_cast<const Image*>(component.get())->ReceivesPresses)
+        if (component->IsPressTarget())
             target = true;
     }
     if (target && Contains(object, point))
@@ -632,9 +630,9 @@ void World::HandleDown(Vec2 position)
     m_pointer.DragTarget = HandlerFor(hit, HandlesDrag);
     m_pointer.EligibleForTap = true;
 
-    // A press anywhere but on the focused field ends its editing.
-    if (auto* field = FocusedField(); field && (!pressed || pressed != &field->Owner()))
-        field->Unfocus();
+    // A press anywhere but on the focused entry ends its editing.
+    if (auto* entry = FocusedEntry(); entry && (!pressed || pressed != &entry->Owner()))
+        entry->Unfocus();
 
     PointerEvent event {position, position, {}};
     Send(pressed, HandlesDown, event);
@@ -691,8 +689,7 @@ void World::HandleUp(Vec2 position)
     m_pointer = {};
 }
 
-InputField* World::FocusedField() const { return m_focused.Get(); }
-void World::SetFocusedField(InputField* field) { m_focused = field; }
+void World::SetFocusedEntry(TextEntry* entry) { m_focused = entry; }
 
 // Free functions for game code -------------------------------------------------------------------
 

@@ -34,6 +34,7 @@ namespace duo {
 
 class CloneContext;
 class InputField;
+class TextEntry;
 
 // What a backend offers the game beyond drawing.
 class DeviceServices {
@@ -112,8 +113,10 @@ public:
     // The topmost press target under a point, in draw order.
     SceneObject* PressTargetAt(Vec2 position) const;
 
+    TextEntry* FocusedEntry() const { return m_focused.Get(); }
+    void SetFocusedEntry(TextEntry* entry);
+    // The focused entry when it is the interface's text field.
     InputField* FocusedField() const;
-    void SetFocusedField(InputField* field);
 
     // Services.
     Clock& GameClock() { return m_clock; }
@@ -217,7 +220,7 @@ private:
     void HandleMove(Vec2 position);
     void HandleUp(Vec2 position);
 
-    Ref<InputField> m_focused;
+    Ref<TextEntry> m_focused;
     Clock m_clock;
     double m_fixedAccumulator = 0;
     DeviceServices* m_device = nullptr;
