@@ -70,7 +70,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class World;
+    friend class SceneTree;
     SceneObject* m_object = nullptr;
     bool m_created = false;
     bool m_started = false;

@@ -8,7 +8,7 @@ namespace duo {
 
 // The world keeps the focus as a text entry; the backends ask for it as the
 // field it is, to place the page's text input or the window's over it.
-InputField* World::FocusedField() const { return dynamic_cast<InputField*>(FocusedEntry()); }
+InputField* World::FocusedField() const { return dynamic_cast<InputField*>(Input().FocusedEntry()); }
 
 void InputField::Type(std::string_view utf8)
 {

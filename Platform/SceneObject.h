@@ -71,7 +71,7 @@ public:
     bool IsTemplate() const;
 
 private:
-    friend class World;
+    friend class SceneTree;
     Component& Attach(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> Detach();
     void Adopt(std::unique_ptr<SceneObject> child, int index);

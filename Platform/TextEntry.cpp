@@ -7,19 +7,19 @@ namespace duo {
 bool TextEntry::IsFocused() const
 {
     World* world = Owner().OwnerWorld();
-    return world && world->FocusedEntry() == this;
+    return world && world->Input().FocusedEntry() == this;
 }
 
 void TextEntry::Focus()
 {
     if (World* world = Owner().OwnerWorld())
-        world->SetFocusedEntry(this);
+        world->Input().SetFocusedEntry(this);
 }
 
 void TextEntry::Unfocus()
 {
     if (IsFocused())
-        Owner().OwnerWorld()->SetFocusedEntry(nullptr);
+        Owner().OwnerWorld()->Input().SetFocusedEntry(nullptr);
 }
 
 }
