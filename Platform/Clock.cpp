@@ -8,16 +8,12 @@ namespace duo {
 void Clock::Advance(double delta_seconds)
 {
     ++Frame;
-    RealFrameSeconds = static_cast<float>(delta_seconds);
     FrameSeconds = static_cast<float>(delta_seconds * GameSpeed);
     RealTime += delta_seconds;
     GameTime += delta_seconds * GameSpeed;
 }
 
 float FrameSeconds() { return World::Current()->GameClock().FrameSeconds; }
-float FixedStepSeconds() { return World::Current()->GameClock().FixedStepSeconds; }
-double GameTime() { return World::Current()->GameClock().GameTime; }
-double RealTime() { return World::Current()->GameClock().RealTime; }
 
 // A routine may be made outside any world, in a test; its waits then count
 // from zero.

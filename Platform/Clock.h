@@ -13,7 +13,6 @@ public:
     double GameTime = 0;
     double RealTime = 0;
     float FrameSeconds = 0;
-    float RealFrameSeconds = 0;
     float FixedStepSeconds = 0.02f;
     float GameSpeed = 1;
     long Frame = 0;
@@ -44,10 +43,7 @@ template<class Step> void Clock::RunFixedSteps(double delta_seconds, Step step)
         m_fixedAccumulator = 0;
 }
 
-// The current world's clock, as game code reads it.
+// The current world's frame duration, as game code reads it.
 float FrameSeconds();
-float FixedStepSeconds();
-double GameTime();
-double RealTime();
 
 }

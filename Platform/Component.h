@@ -66,7 +66,6 @@ public:
     void CallAfter(float delay, std::function<void()> call, std::string label);
 
     bool IsCreated() const { return m_created; }
-    bool IsStarted() const { return m_started; }
 
 private:
     friend class SceneObject;

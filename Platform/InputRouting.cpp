@@ -152,7 +152,7 @@ void InputRouting::HandleDown(Vec2 position)
     if (auto* entry = FocusedEntry(); entry && (!pressed || pressed != &entry->Owner()))
         entry->Unfocus();
 
-    PointerEvent event {position, position, {}};
+    PointerEvent event {position, position};
     Send(pressed, HandlesDown, event);
 }
 
@@ -160,7 +160,7 @@ void InputRouting::HandleMove(Vec2 position)
 {
     if (!m_pointer.Down)
         return;
-    PointerEvent event {position, m_pointer.PressPosition, position - m_pointer.Last};
+    PointerEvent event {position, m_pointer.PressPosition};
     m_pointer.Last = position;
     SceneObject* drag_target = m_pointer.DragTarget.Get();
     if (!drag_target)
@@ -191,7 +191,7 @@ void InputRouting::HandleUp(Vec2 position)
         return;
     if (!(position == m_pointer.Last))
         HandleMove(position);
-    PointerEvent event {position, m_pointer.PressPosition, position - m_pointer.Last};
+    PointerEvent event {position, m_pointer.PressPosition};
     SceneObject* pressed = m_pointer.Pressed.Get();
     Send(pressed, HandlesUp, event);
     if (pressed && m_pointer.EligibleForTap) {

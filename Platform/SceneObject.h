@@ -30,7 +30,6 @@ public:
     float Width = 100;
     float Height = 100;
 
-    Vec2 AnchoredPosition() const { return {LocalPosition.x, LocalPosition.y}; }
     void SetAnchoredPosition(Vec2 p) { LocalPosition = {p.x, p.y, LocalPosition.z}; }
     void SetSize(float width, float height) { Width = width, Height = height; }
 

@@ -159,10 +159,6 @@ void TweenLocalMove(SceneObject& target, Vec3 to, float duration, Ease ease)
 {
     World::Current()->StartTween(target, TweenProperty::LocalPosition, to, duration, ease);
 }
-void TweenMove(SceneObject& target, Vec3 to, float duration, Ease ease)
-{
-    World::Current()->StartTween(target, TweenProperty::Position, to, duration, ease);
-}
 void TweenLocalScale(SceneObject& target, Vec3 to, float duration, Ease ease)
 {
     World::Current()->StartTween(target, TweenProperty::LocalScale, to, duration, ease);

@@ -83,7 +83,6 @@ private:
 
 // Tweens of an object, on the current world.
 void TweenLocalMove(SceneObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
-void TweenMove(SceneObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
 void TweenLocalScale(SceneObject& target, Vec3 to, float duration, Ease ease = Ease::Linear);
 
 }
