@@ -15,7 +15,6 @@
 namespace duo {
 
 class SceneObject;
-class World;
 
 // The parts the platform itself draws. The draw list meets every component of
 // the scene, so it tells these apart by a virtual call instead of a cast for

@@ -6,8 +6,8 @@
 
 namespace duo {
 
-// The world keeps the focus as a text entry; the backends ask for it as the
-// field it is, to place the page's text input or the window's over it.
+// The core keeps the focus as a text entry; the backends ask for the field
+// itself.
 InputField* World::FocusedField() const { return dynamic_cast<InputField*>(Input().FocusedEntry()); }
 
 void InputField::Type(std::string_view utf8)

@@ -16,6 +16,7 @@
 // delta, so every run is deterministic.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
