@@ -23,12 +23,16 @@ void Scheduler::ResumeRoutines()
 {
     size_t count = m_routines.size();
     for (size_t i = 0; i < count; ++i) {
-        RoutineEntry entry = m_routines[i];
-        if (!entry.OwnerToken->Alive || entry.Handle.done())
+        // A routine that starts another may move the list, so nothing here
+        // refers into it; the owner's token stays put while the entry holds it.
+        Component* owner = m_routines[i].Owner;
+        const LifeToken& token = *m_routines[i].OwnerToken;
+        Routine::Handle handle = m_routines[i].Handle;
+        if (!token.Alive || handle.done())
             continue;
-        if (!entry.Owner->Owner().IsShown())
+        if (!owner->Owner().IsShown())
             continue;
-        auto& wait = entry.Handle.promise().Wait;
+        auto& wait = handle.promise().Wait;
         if (wait.SuspendedFrame >= m_clock.Frame)
             continue; // suspended during this frame; its wait is first looked at next frame
         bool ready = false;
@@ -47,10 +51,10 @@ void Scheduler::ResumeRoutines()
             ready = m_clock.RealTime + TimeEpsilon >= wait.Deadline;
             break;
         }
-        if (ready && entry.OwnerToken->Alive) {
+        if (ready && token.Alive) {
             wait.Condition = nullptr;
             wait.Kind = WaitKind::None;
-            entry.Handle.resume();
+            handle.resume();
         }
     }
     std::erase_if(m_routines, [](RoutineEntry& entry) {
