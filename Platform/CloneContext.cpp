@@ -59,8 +59,6 @@ void CloneContext::MapObject(const SceneObject* original, SceneObject* clone)
     m_objects.emplace_back(original, clone);
 }
 
-CloneContext* CloneContext::Current() { return g_active; }
-
 void CloneContext::Finish()
 {
     auto by_original = [](const auto& a, const auto& b) { return a.first < b.first; };

@@ -18,8 +18,6 @@ public:
     CloneContext(const CloneContext&) = delete;
     CloneContext& operator=(const CloneContext&) = delete;
 
-    static CloneContext* Current();
-
     void Map(const RefTarget* original, RefTarget* clone) { m_map.emplace_back(original, clone); }
     // Maps a scene object and keeps it, in cloning order, for its components.
     void MapObject(const SceneObject* original, SceneObject* clone);

@@ -15,11 +15,10 @@
 namespace duo {
 
 class SceneObject;
-class World;
 
-// The parts the platform itself draws and hit-tests. The draw list and the
-// press-target test meet every component of the scene, so they tell these apart by a
-// virtual call instead of a cast for each kind.
+// The parts the platform itself draws. The draw list meets every component of
+// the scene, so it tells these apart by a virtual call instead of a cast for
+// each kind.
 enum class ComponentRole { Other, Image, Outline, Label, InputField };
 
 class Component : public RefTarget {
@@ -40,6 +39,9 @@ public:
     virtual void OnFixedStep() { }
     virtual void OnFrame() { }
 
+    // Whether a press stops at this component's object rather than going
+    // through to what lies under it.
+    virtual bool IsPressTarget() const { return false; }
     virtual unsigned PointerHandlers() const { return HandlesNothing; }
     virtual void OnPointerDown(const PointerEvent&) { }
     virtual void OnPointerUp(const PointerEvent&) { }
@@ -63,11 +65,10 @@ public:
     void CallAfter(float delay, std::function<void()> call, std::string label);
 
     bool IsCreated() const { return m_created; }
-    bool IsStarted() const { return m_started; }
 
 private:
     friend class SceneObject;
-    friend class World;
+    friend class SceneTree;
     SceneObject* m_object = nullptr;
     bool m_created = false;
     bool m_started = false;

@@ -103,7 +103,7 @@ void Walk(const SceneObject& object, const Affine& parent, std::vector<DrawItem>
 void BuildDrawList(const World& world, std::vector<DrawItem>& out)
 {
     out.clear();
-    for (auto& root : world.Roots())
+    for (auto& root : world.Tree().Roots())
         Walk(*root, Affine {}, out);
 }
 

@@ -13,7 +13,6 @@ class FilePreferences : public PreferencesStore {
 public:
     explicit FilePreferences(std::string path);
 
-    const std::string& Path() const { return m_path; }
     // Where a damaged file was moved to when this store was opened, if it was.
     const std::string& SetAside() const { return m_setAside; }
     // False when the last write failed (the values stay in memory).

@@ -11,6 +11,7 @@ class Image : public Component {
 public:
     DUO_COMPONENT(Image)
     ComponentRole Role() const override { return ComponentRole::Image; }
+    bool IsPressTarget() const override { return ReceivesPresses; }
 
     PictureRef Picture;
     duo::Color Color {1, 1, 1, 1};

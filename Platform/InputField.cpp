@@ -6,23 +6,9 @@
 
 namespace duo {
 
-bool InputField::IsFocused() const
-{
-    World* world = Owner().OwnerWorld();
-    return world && world->FocusedField() == this;
-}
-
-void InputField::Focus()
-{
-    if (World* world = Owner().OwnerWorld())
-        world->SetFocusedField(this);
-}
-
-void InputField::Unfocus()
-{
-    if (IsFocused())
-        Owner().OwnerWorld()->SetFocusedField(nullptr);
-}
+// The core keeps the focus as a text entry; the backends ask for the field
+// itself.
+InputField* World::FocusedField() const { return dynamic_cast<InputField*>(Input().FocusedEntry()); }
 
 void InputField::Type(std::string_view utf8)
 {

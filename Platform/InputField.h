@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "Component.h"
+#include "TextEntry.h"
 
 namespace duo {
 
@@ -11,7 +11,7 @@ class Label;
 
 // A one-line text entry. A press focuses it; typed text goes to the focused
 // field. Accept, when set, decides which characters may be typed.
-class InputField : public Component {
+class InputField : public TextEntry {
 public:
     DUO_COMPONENT(InputField)
     ComponentRole Role() const override { return ComponentRole::InputField; }
@@ -22,14 +22,11 @@ public:
     Ref<Label> TextLabel; // the label that shows the text, if any
     std::function<bool(char32_t)> Accept;
 
-    bool IsFocused() const;
-    void Focus();
-    void Unfocus();
-
     // Appends UTF-8 text, character by character, as far as Accept and the
     // limit allow; control characters are never taken.
-    void Type(std::string_view utf8);
-    void Backspace();
+    void Type(std::string_view utf8) override;
+    void Backspace() override;
+    void Submit() override { Unfocus(); }
 
     unsigned PointerHandlers() const override { return HandlesDown | HandlesUp | HandlesTap; }
     void OnTap(const PointerEvent&) override { Focus(); }

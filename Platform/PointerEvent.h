@@ -9,7 +9,6 @@ namespace duo {
 struct PointerEvent {
     Vec2 Position;
     Vec2 PressPosition;
-    Vec2 Delta;
 };
 
 // Which pointer events a component wants; the router looks for the nearest

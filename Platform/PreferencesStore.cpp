@@ -34,12 +34,6 @@ void PreferencesStore::WriteText(const std::string& key, const std::string& valu
     Changed(key);
 }
 
-void PreferencesStore::Remove(const std::string& key)
-{
-    if (m_values.erase(key))
-        Changed(key);
-}
-
 namespace Preferences {
 namespace {
 PreferencesStore g_memory;

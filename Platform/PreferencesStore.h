@@ -18,7 +18,6 @@ public:
     bool Contains(const std::string& key) const { return m_values.contains(key); }
     void WriteInt(const std::string& key, int value);
     void WriteText(const std::string& key, const std::string& value);
-    void Remove(const std::string& key);
     const std::map<std::string, Value>& Values() const { return m_values; }
 
 protected:
@@ -39,7 +38,6 @@ inline std::string ReadText(const std::string& key, const std::string& fallback 
 inline void WriteInt(const std::string& key, int value) { Store().WriteInt(key, value); }
 inline void WriteText(const std::string& key, const std::string& value) { Store().WriteText(key, value); }
 inline bool Contains(const std::string& key) { return Store().Contains(key); }
-inline void Remove(const std::string& key) { Store().Remove(key); }
 }
 
 }

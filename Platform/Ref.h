@@ -17,7 +17,6 @@ public:
     RefBase& operator=(const RefBase& other) = default;
 
     void* RawTarget() const { return (m_token && m_token->Alive) ? m_target : nullptr; }
-    void Reset() { m_target = nullptr; m_token.reset(); }
 
 protected:
     void Assign(void* target, const std::shared_ptr<LifeToken>& token)
@@ -57,8 +56,6 @@ public:
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
-    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
-    friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 };
 
 }

@@ -88,7 +88,7 @@ private:
     Handle m_handle;
 };
 
-// Time and frame numbers as the routines see them; defined by the world.
+// Time and frame numbers as the routines see them, from the current world's clock.
 double RoutineGameTime();
 double RoutineRealTime();
 long RoutineFrame();

@@ -68,7 +68,7 @@ void SceneObject::SetChildIndex(int index)
     if (from == index)
         return;
     if (m_world)
-        m_world->TreeChanged();
+        m_world->Tree().Changed();
     auto self = std::move(children[static_cast<size_t>(from)]);
     children.erase(children.begin() + from);
     children.insert(children.begin() + index, std::move(self));
@@ -84,7 +84,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach()
     children.erase(it);
     m_parent = nullptr;
     if (m_world)
-        m_world->TreeChanged();
+        m_world->Tree().Changed();
     return self;
 }
 
@@ -93,7 +93,7 @@ void SceneObject::Adopt(std::unique_ptr<SceneObject> child, int index)
     child->m_parent = this;
     child->SetWorld(m_world);
     if (m_world)
-        m_world->TreeChanged();
+        m_world->Tree().Changed();
     index = std::clamp(index, 0, ChildCount());
     m_children.insert(m_children.begin() + index, std::move(child));
 }
@@ -121,7 +121,7 @@ void SceneObject::MoveUnder(SceneObject* parent, bool keep_screen_place)
         LocalScale = {sx, sy, LocalScale.z};
     }
     if (!was_active && IsShown() && m_world && !IsTemplate())
-        m_world->RunCreationHandlers(*this);
+        m_world->Tree().RunCreationHandlers(*this);
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name_or_path) const
@@ -154,9 +154,9 @@ void SceneObject::SetShown(bool active)
     bool was = IsShown();
     m_active = active;
     if (m_world)
-        m_world->TreeChanged();
-    if (!was && IsShown() && m_world && !IsTemplate() && !m_world->IsBuilding())
-        m_world->RunCreationHandlers(*this);
+        m_world->Tree().Changed();
+    if (!was && IsShown() && m_world && !IsTemplate() && !m_world->Tree().IsBuilding())
+        m_world->Tree().RunCreationHandlers(*this);
 }
 
 SceneObject& SceneObject::AddChild(std::string name)
@@ -174,10 +174,7 @@ bool SceneObject::IsTemplate() const
         root = root->m_parent;
     if (!m_world)
         return true;
-    for (auto& t : m_world->m_templates)
-        if (t.get() == root)
-            return true;
-    return false;
+    return m_world->Tree().HoldsTemplate(*root);
 }
 
 Component& SceneObject::Attach(std::unique_ptr<Component> component)
@@ -186,8 +183,8 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component)
     Component& ref = *component;
     m_components.push_back(std::move(component));
     if (m_world)
-        m_world->TreeChanged();
-    if (m_world && !m_world->IsBuilding() && IsShown() && !IsTemplate()) {
+        m_world->Tree().Changed();
+    if (m_world && !m_world->Tree().IsBuilding() && IsShown() && !IsTemplate()) {
         ref.m_created = true;
         ref.OnCreate();
     }
@@ -204,7 +201,7 @@ void SceneObject::SetWorld(World* world)
 void SceneObject::MarkTreeGone()
 {
     if (m_world)
-        m_world->TreeChanged();
+        m_world->Tree().Changed();
     MarkGone();
     for (auto& component : m_components)
         component->MarkGone();

@@ -30,7 +30,6 @@ public:
     float Width = 100;
     float Height = 100;
 
-    Vec2 AnchoredPosition() const { return {LocalPosition.x, LocalPosition.y}; }
     void SetAnchoredPosition(Vec2 p) { LocalPosition = {p.x, p.y, LocalPosition.z}; }
     void SetSize(float width, float height) { Width = width, Height = height; }
 
@@ -71,7 +70,7 @@ public:
     bool IsTemplate() const;
 
 private:
-    friend class World;
+    friend class SceneTree;
     Component& Attach(std::unique_ptr<Component> component);
     std::unique_ptr<SceneObject> Detach();
     void Adopt(std::unique_ptr<SceneObject> child, int index);

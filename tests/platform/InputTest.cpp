@@ -3,6 +3,7 @@
 #include "Platform/Button.h"
 #include "Platform/Image.h"
 #include "Platform/InputField.h"
+#include "Platform/TextEntry.h"
 #include "Probe.h"
 
 using namespace duo;
@@ -33,6 +34,20 @@ void Tap(TestWorld& t, Vec2 at)
     t.world.PointerUp(at);
     t.Frames(1);
 }
+
+// A text entry of the test's own: routing typed text and presses to it needs
+// nothing but the entry's interface.
+class Notepad : public TextEntry {
+public:
+    DUO_COMPONENT(Notepad)
+    std::string Written;
+    void Type(std::string_view utf8) override { Written += utf8; }
+    void Backspace() override { Written += "<"; }
+    void Submit() override { Written += "!"; }
+    bool IsPressTarget() const override { return true; }
+    unsigned PointerHandlers() const override { return HandlesTap; }
+    void OnTap(const PointerEvent&) override { Focus(); }
+};
 
 class Swiper : public Component {
 public:
@@ -142,6 +157,7 @@ TEST(InputField, TypedTextGoesToTheFocusedFieldAsAcceptAllows)
 
     Tap(t, {0, 0});
     EXPECT_TRUE(input->IsFocused());
+    EXPECT_EQ(t.world.FocusedField(), input);
     t.world.TypeText("a%b\x01\xc3\xa9xyz");
     t.Frames(1);
     EXPECT_EQ(input->Text, "ab\xc3\xa9xy");
@@ -151,4 +167,44 @@ TEST(InputField, TypedTextGoesToTheFocusedFieldAsAcceptAllows)
 
     Tap(t, {0, 800}); // a press elsewhere ends the editing
     EXPECT_FALSE(input->IsFocused());
+}
+
+TEST(TextEntry, TypingReachesOnlyTheFocusedEntryUntilAPressLandsElsewhere)
+{
+    TestWorld t([](World& w) {
+        auto& canvas = w.CreateRoot("Canvas");
+        for (float y : {0.0f, 500.0f}) {
+            auto& pad = canvas.AddChild("Pad");
+            pad.SetSize(200, 200);
+            pad.LocalPosition = {0, y, 0};
+            pad.Add<Notepad>();
+        }
+    });
+    auto pads = t.world.FindAllInScene<Notepad>();
+    ASSERT_EQ(pads.size(), 2u);
+    Notepad& first = *pads[0];
+    Notepad& second = *pads[1];
+    t.world.TypeText("lost");
+    t.Frames(1);
+    EXPECT_EQ(first.Written + second.Written, "");
+
+    first.Focus();
+    EXPECT_EQ(t.world.FocusedField(), nullptr); // focused, but no text field
+    t.world.TypeText("ab");
+    t.world.Backspace();
+    t.world.Enter();
+    t.Frames(1);
+    EXPECT_EQ(first.Written, "ab<!");
+    EXPECT_EQ(second.Written, "");
+
+    Tap(t, {0, 500});
+    EXPECT_TRUE(second.IsFocused());
+    EXPECT_FALSE(first.IsFocused());
+    t.world.PointerDown({0, 500}); // a press on the focused entry keeps it
+    t.Frames(1);
+    EXPECT_TRUE(second.IsFocused());
+    t.world.PointerUp({0, 500});
+    t.world.PointerDown({0, -800}); // a press anywhere else ends its editing
+    t.Frames(1);
+    EXPECT_FALSE(second.IsFocused());
 }

@@ -31,6 +31,29 @@ public:
     }
 };
 
+// Starts many routines from inside a routine, while the routines run.
+class Spawner : public Component {
+public:
+    DUO_COMPONENT(Spawner)
+    int Started = 0;
+    int Finished = 0;
+
+    Routine Parent()
+    {
+        co_await NextFrame();
+        for (int i = 0; i < 64; ++i)
+            StartRoutine(Child());
+        co_await NextFrame();
+        ++Finished;
+    }
+    Routine Child()
+    {
+        ++Started;
+        co_await NextFrame();
+        ++Finished;
+    }
+};
+
 Waiter& Make(World& w) { return w.CreateRoot("Canvas").AddChild("Waiter").Add<Waiter>(); }
 
 }
@@ -67,6 +90,20 @@ TEST(Routine, ResumesInTheFirstFrameTheConditionHolds)
     t.Frames(1);
     EXPECT_EQ(waiter->ResumedAtFrame, frame + 1);
     EXPECT_EQ(waiter->Steps, 2);
+}
+
+TEST(Routine, OneStartedWhileRoutinesRunWaitsForTheNextFrame)
+{
+    TestWorld t([](World& w) { w.CreateRoot("Canvas").Add<Spawner>(); });
+    auto* spawner = t.world.FindInScene<Spawner>();
+    spawner->StartRoutine(spawner->Parent());
+    t.Frames(1);
+    EXPECT_EQ(spawner->Started, 64);
+    EXPECT_EQ(spawner->Finished, 0);
+    EXPECT_EQ(t.world.RoutineCount(), 65);
+    t.Frames(1);
+    EXPECT_EQ(spawner->Finished, 65);
+    EXPECT_EQ(t.world.RoutineCount(), 0);
 }
 
 TEST(Routine, NeverResumesAfterItsObjectIsDestroyed)
