@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Assets/Game.h"
+#include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/FilePreferences.h"
 #include "Platform/Log.h"
 #include "Platform/PreferencesStore.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
 
     std::string first = duochess::FirstScene(world);
     if (has_record) {
-        duo::Preferences::WriteText("LoadedLevel", record);
+        duo::Preferences::WriteText(duochess::LoadedLevelKey, record);
         first = "Chess";
     }
     if (!world.HasScene(first)) {

@@ -83,7 +83,7 @@ Runner::Runner(World& world, std::ostream& out)
         r.Drag(object, dx, dy);
     });
     AddStep("type", [](Runner& r, std::string_view a) {
-        r.world().TypeText(a);
+        r.GameWorld().TypeText(a);
         r.Frames(1);
     });
     AddStep("wait", [](Runner& r, std::string_view a) {
@@ -106,9 +106,9 @@ Runner::Runner(World& world, std::ostream& out)
     });
     AddStep("scene", [](Runner& r, std::string_view a) {
         std::string name = OneName(a, "scene");
-        if (!r.world().HasScene(name))
+        if (!r.GameWorld().HasScene(name))
             throw RunnerError("there is no scene named '" + name + "'");
-        r.world().OpenScene(name);
+        r.GameWorld().OpenScene(name);
         r.Frames(1);
     });
     AddStep("dump", [](Runner& r, std::string_view) { r.WriteDump(r.Out()); });

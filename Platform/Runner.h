@@ -60,7 +60,7 @@ public:
     void Wait(double seconds);
     void WriteDump(std::ostream& out);
 
-    World& world() const { return m_world; }
+    World& GameWorld() const { return m_world; }
     std::ostream& Out() const { return m_out; }
 
 private:

@@ -30,7 +30,7 @@ using duo::SceneObject;
 
 constexpr int SettleFrameLimit = 600;
 
-Board* ActiveBoard(duo::Runner& runner) { return runner.world().FindInScene<Board>(); }
+Board* ActiveBoard(duo::Runner& runner) { return runner.GameWorld().FindInScene<Board>(); }
 
 std::string SquareName(int i) { return {static_cast<char>('a' + i % 8), static_cast<char>('1' + i / 8)}; }
 
@@ -67,8 +67,8 @@ Board& Settle(duo::Runner& runner)
     Board* board = nullptr;
     long loads = -1;
     for (int frame = 0;; ++frame) {
-        if (loads != runner.world().ScenesOpened()) {
-            loads = runner.world().ScenesOpened();
+        if (loads != runner.GameWorld().ScenesOpened()) {
+            loads = runner.GameWorld().ScenesOpened();
             board = ActiveBoard(runner);
         }
         if (!board)
@@ -103,7 +103,7 @@ bool BoardCovered(duo::Runner& runner, Board& board)
 {
     if (board.PawnEvolveHolder && board.PawnEvolveHolder->IsShownLocally())
         return true;
-    auto* manager = runner.world().FindInScene<GameManager>();
+    auto* manager = runner.GameWorld().FindInScene<GameManager>();
     if (!manager)
         return false;
     for (SceneObject* cover : {manager->EndScreen.Get(), manager->StaleMateScreen.Get(), manager->SavePanel.Get()})
@@ -137,8 +137,8 @@ std::vector<int> MarkedSquares(Board& board)
 void Tap(duo::Runner& runner, const SceneObject& object)
 {
     duo::Vec2 centre = duo::Runner::CentreOf(object);
-    runner.world().PointerDown(centre);
-    runner.world().PointerUp(centre);
+    runner.GameWorld().PointerDown(centre);
+    runner.GameWorld().PointerUp(centre);
     runner.Frames(1);
 }
 
@@ -268,14 +268,14 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
     out << "side " << ColorName(static_cast<PieceColor>(board.Turn % 2)) << "\n";
     out << "record " << board.SaveBoard() << "\n";
     const char* check = "none";
-    if (runner.world().FindByName("Checked0"))
+    if (runner.GameWorld().FindByName("Checked0"))
         check = "White";
-    else if (runner.world().FindByName("Checked1"))
+    else if (runner.GameWorld().FindByName("Checked1"))
         check = "Black";
     out << "check " << check << "\n";
     std::string moves = Joined(OfferedMoves(runner));
     out << "moves" << (moves.empty() ? "" : " ") << moves << "\n";
-    if (auto* trays = runner.world().FindInScene<CapturedPieces>()) {
+    if (auto* trays = runner.GameWorld().FindInScene<CapturedPieces>()) {
         std::string white = TrayLetters(*trays, trays->WPholder.Get(), true);
         std::string black = TrayLetters(*trays, trays->BPholder.Get(), false);
         out << "trays" << (white.empty() ? "" : " ") << white << " |" << (black.empty() ? "" : " ") << black << "\n";
@@ -287,7 +287,7 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
     }
     out << "panel " << panel << "\n";
     std::string end = "none";
-    if (auto* manager = runner.world().FindInScene<GameManager>()) {
+    if (auto* manager = runner.GameWorld().FindInScene<GameManager>()) {
         if (manager->EndScreen && manager->EndScreen->IsShownLocally())
             end = manager->T_WinnerText ? manager->T_WinnerText->Text : "";
         else if (manager->StaleMateScreen && manager->StaleMateScreen->IsShownLocally())

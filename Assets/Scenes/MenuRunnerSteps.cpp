@@ -16,7 +16,7 @@ namespace duochess {
 void AddMenuRunnerSteps(duo::Runner& runner)
 {
     runner.AddDump([](duo::Runner& r, std::ostream& out) {
-        if (auto* swipe = r.world().FindInScene<PageSwipe>())
+        if (auto* swipe = r.GameWorld().FindInScene<PageSwipe>())
             out << "page " << swipe->currentPage << "\n";
         out << "theme " << duo::Preferences::ReadInt(SelectedColorKey, 0) << "\n";
         for (int i = 0; i < SlotCount; ++i) {

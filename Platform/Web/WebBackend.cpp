@@ -88,7 +88,7 @@ public:
             this);
     }
 
-    World& world() { return m_world; }
+    World& GameWorld() { return m_world; }
     void Invalidate() { m_dirty = true; }
 
     void Pointer(int kind, float x, float y)
@@ -410,7 +410,7 @@ EMSCRIPTEN_KEEPALIVE int duo_web_test_centre(const char* name, float* out)
     if (!duo::web::g_backend)
         return 0;
     duo::SceneObject* object = nullptr;
-    int found = duo::web::Resolve(duo::web::g_backend->world(), name, object);
+    int found = duo::web::Resolve(duo::web::g_backend->GameWorld(), name, object);
     if (found == 1) {
         duo::Vec2 centre = object->LocalToWorld().Apply({0, 0});
         duo_web_css_point(centre.x, centre.y, out);
@@ -420,12 +420,12 @@ EMSCRIPTEN_KEEPALIVE int duo_web_test_centre(const char* name, float* out)
 
 EMSCRIPTEN_KEEPALIVE const char* duo_web_test_scene()
 {
-    return duo::web::g_backend ? duo::web::g_backend->world().SceneName().c_str() : "";
+    return duo::web::g_backend ? duo::web::g_backend->GameWorld().SceneName().c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE int duo_web_test_has_scene(const char* name)
 {
-    return duo::web::g_backend && duo::web::g_backend->world().HasScene(name);
+    return duo::web::g_backend && duo::web::g_backend->GameWorld().HasScene(name);
 }
 
 EMSCRIPTEN_KEEPALIVE void duo_web_test_step_times(double* out)
@@ -436,6 +436,6 @@ EMSCRIPTEN_KEEPALIVE void duo_web_test_step_times(double* out)
 
 EMSCRIPTEN_KEEPALIVE int duo_web_test_vibrations()
 {
-    return duo::web::g_backend ? duo::web::g_backend->world().Vibrations() : 0;
+    return duo::web::g_backend ? duo::web::g_backend->GameWorld().Vibrations() : 0;
 }
 }
