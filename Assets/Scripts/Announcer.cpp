@@ -1,0 +1,222 @@
+#include "Assets/Scripts/Announcer.h"
+
+#include <cstdlib>
+
+#include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Piece.h"
+#include "Assets/Scripts/Pieces/King.h"
+#include "Platform/Button.h"
+#include "Platform/Device.h"
+#include "Platform/Label.h"
+#include "Platform/World.h"
+
+namespace duochess {
+
+namespace {
+
+const char* KindWord(int code)
+{
+    static const char* Words[7] = {"", "pawn", "knight", "bishop", "rook", "queen", "king"};
+    int kind = std::abs(code);
+    return kind >= 1 && kind <= 6 ? Words[kind] : "";
+}
+
+const char* SideWord(int side) { return side == 0 ? "White" : "Black"; }
+
+// The square of a selected piece: where the selection background lies.
+int SelectedSquare(Board& board)
+{
+    duo::SceneObject* background = duo::FindByName("SelectedBkgr");
+    duo::SceneObject* holder = background ? background->Parent() : nullptr;
+    for (int i = 0; i < board.SquareCount(); ++i)
+        if (holder && board.Squares[static_cast<size_t>(i)].Get() == holder)
+            return i;
+    return -1;
+}
+
+std::vector<int> MarkedSquares(Board& board)
+{
+    std::vector<int> marked;
+    for (int i = 0; i < board.SquareCount(); ++i)
+        if (duo::SceneObject* square = board.Squares[static_cast<size_t>(i)].Get(); square && square->FindChild("SelectedIcon"))
+            marked.push_back(i);
+    return marked;
+}
+
+bool SideInCheck(Board& board, int side)
+{
+    for (int i = 0; i < board.SquareCount(); ++i)
+        if (auto* king = dynamic_cast<King*>(board.PieceAt(i)); king && static_cast<int>(king->Color) == side)
+            return king->IsInCheck();
+    return false;
+}
+
+}
+
+std::string Announcer::SquareWords(int square)
+{
+    if (square < 0 || square > 63)
+        return "";
+    return {static_cast<char>('a' + square % 8), static_cast<char>('1' + square / 8)};
+}
+
+std::string Announcer::PieceWords(int code)
+{
+    if (code == 0)
+        return "";
+    return std::string(code > 0 ? "white " : "black ") + KindWord(code);
+}
+
+std::string Announcer::MoveWords(const std::vector<int>& before, int turn_before, const std::vector<int>& after,
+    int turn_after)
+{
+    if (before.size() != 64 || after.size() != 64 || turn_after != turn_before + 1)
+        return "";
+    int side = turn_before % 2;
+    int sign = side == 0 ? 1 : -1;
+    // The squares the mover's pieces left and reached: one of each, or two
+    // of each for a castle (the king's and the rook's).
+    std::vector<int> left, reached;
+    for (int i = 0; i < 64; ++i) {
+        if (before[i] == after[i])
+            continue;
+        if (before[i] * sign > 0 && after[i] == 0)
+            left.push_back(i);
+        if (after[i] * sign > 0)
+            reached.push_back(i);
+    }
+    std::string mover = SideWord(side);
+    if (left.size() == 2 && reached.size() == 2) {
+        for (int k : left)
+            for (int q : reached)
+                if (before[k] * sign == 6 && after[q] * sign == 6 && std::abs(k % 8 - q % 8) == 2)
+                    return mover + (q % 8 == 6 ? " castles king side" : " castles queen side");
+        return "";
+    }
+    if (left.size() != 1 || reached.size() != 1)
+        return "";
+    int from = left[0], to = reached[0];
+    std::string words = mover + " " + KindWord(before[from]) + " " + SquareWords(from);
+    if (before[to] * sign < 0)
+        words += " captures " + PieceWords(before[to]) + " on " + SquareWords(to);
+    else
+        words += " to " + SquareWords(to);
+    if (std::abs(after[to]) != std::abs(before[from]))
+        words += std::string(", becomes a ") + KindWord(after[to]);
+    return words;
+}
+
+std::string Announcer::CheckAndTurn(Board& board, GameManager* manager)
+{
+    int side = board.Turn % 2;
+    if (manager && manager->IsGameOver()) {
+        m_endSaid = true;
+        std::string winner = manager->T_WinnerText ? manager->T_WinnerText->Text : "";
+        return winner.empty() ? "Stalemate: a draw." : "Checkmate. " + winner;
+    }
+    std::string words = SideInCheck(board, side) ? "Check. " : "";
+    return words + SideWord(side) + " to move.";
+}
+
+std::string Announcer::SelectionWords(Board& board, int selected, const std::vector<int>& marked)
+{
+    Piece* piece = board.PieceAt(selected);
+    if (!piece)
+        return "";
+    std::string words = std::string(SideWord(static_cast<int>(piece->Color))) + " " + KindWord(piece->Code()) + " " +
+        SquareWords(selected);
+    if (marked.empty())
+        return words + " cannot move.";
+    words += " can go to";
+    for (size_t k = 0; k < marked.size(); ++k)
+        words += (k == 0 ? " " : ", ") + SquareWords(marked[k]);
+    return words + ".";
+}
+
+void Announcer::NameSquares(Board& board, int selected, const std::vector<int>& marked)
+{
+    std::string key = board.SaveBoard() + "|" + std::to_string(selected);
+    for (int square : marked)
+        key += " " + std::to_string(square);
+    if (key == m_squareKey)
+        return;
+    m_squareKey = key;
+    for (int i = 0; i < board.SquareCount(); ++i) {
+        duo::SceneObject* object = board.Squares[static_cast<size_t>(i)].Get();
+        auto* button = object ? object->Get<duo::Button>() : nullptr;
+        if (!button)
+            continue;
+        Piece* piece = board.PieceAt(i);
+        std::string words = SquareWords(i);
+        if (piece)
+            words += ", " + PieceWords(piece->Code());
+        if (i == selected)
+            words += ", selected";
+        bool is_marked = false;
+        for (int square : marked)
+            is_marked = is_marked || square == i;
+        if (is_marked)
+            words += piece ? ", can capture" : ", can move here";
+        button->SpokenName = words;
+    }
+}
+
+void Announcer::OnFrame()
+{
+    if (!m_board)
+        m_board = duo::FindInScene<Board>();
+    Board* board = m_board.Get();
+    if (!board || board->IsAddingSavedPieces || board->SquareCount() != 64)
+        return;
+    if (!m_manager)
+        m_manager = duo::FindInScene<GameManager>();
+    GameManager* manager = m_manager.Get();
+
+    int selected = SelectedSquare(*board);
+    std::vector<int> marked = selected >= 0 ? MarkedSquares(*board) : std::vector<int> {};
+    NameSquares(*board, selected, marked);
+
+    std::string said;
+    auto say = [&](const std::string& words) {
+        if (!words.empty())
+            said += (said.empty() ? "" : " ") + words;
+    };
+
+    if (board->IsSettled()) {
+        PositionRecord now = board->CurrentPosition();
+        if (!m_started || now.Cells != m_cells || now.Turn != m_turn) {
+            if (m_started && now.Turn == m_turn + 1) {
+                std::string move = MoveWords(m_cells, m_turn, now.Cells, now.Turn);
+                say(move.empty() ? "" : move + ".");
+            } else if (m_started && now.Turn == m_turn - 1) {
+                say("Move taken back.");
+            }
+            say(CheckAndTurn(*board, manager));
+            m_started = true;
+            m_cells = now.Cells;
+            m_turn = now.Turn;
+            m_selectionKey.clear();
+        }
+    }
+    if (manager && manager->IsGameOver() && !m_endSaid && m_started)
+        say(CheckAndTurn(*board, manager));
+
+    bool panel = board->PawnEvolveHolder && board->PawnEvolveHolder->IsShown();
+    if (panel && !m_panelShown)
+        say("Promotion: choose a queen, rook, bishop or knight (Q, R, B or N).");
+    m_panelShown = panel;
+
+    std::string selection_key = selected < 0 ? "" : std::to_string(selected) + ":" + std::to_string(marked.size());
+    for (int square : marked)
+        selection_key += " " + std::to_string(square);
+    if (selection_key != m_selectionKey) {
+        m_selectionKey = selection_key;
+        if (selected >= 0)
+            say(SelectionWords(*board, selected, marked));
+    }
+    if (!said.empty())
+        duo::Announce(said);
+}
+
+}
