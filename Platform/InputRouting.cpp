@@ -18,6 +18,7 @@ void InputRouting::PointerMove(Vec2 position) { m_queue.push_back({InputEvent::M
 void InputRouting::PointerUp(Vec2 position) { m_queue.push_back({InputEvent::Up, position, {}}); }
 void InputRouting::TypeText(std::string_view utf8) { m_queue.push_back({InputEvent::Text, {}, std::string(utf8)}); }
 void InputRouting::KeyDown(KeyPress key) { m_queue.push_back({InputEvent::Key, {}, {}, key}); }
+void InputRouting::QueueTap(SceneObject& object) { m_queue.push_back({InputEvent::Tap, {}, {}, {}, &object}); }
 
 void InputRouting::Deliver()
 {
@@ -40,6 +41,10 @@ void InputRouting::Deliver()
             break;
         case InputEvent::Key:
             HandleKey(event.Pressed);
+            break;
+        case InputEvent::Tap:
+            if (SceneObject* target = event.Target.Get())
+                TapObject(*target);
             break;
         }
     }

@@ -70,13 +70,17 @@ public:
     bool TapAt(Vec2 position);
     // A tap at the object's centre when a press there reaches it.
     bool TapObject(const SceneObject& object);
+    // The same at the start of the next frame, for presses that come from
+    // outside the game (a screen reader's button).
+    void QueueTap(SceneObject& object);
 
 private:
     struct InputEvent {
-        enum Kind { Down, Move, Up, Text, Key } Type;
+        enum Kind { Down, Move, Up, Text, Key, Tap } Type;
         Vec2 Position;
         std::string Utf8;
         KeyPress Pressed {};
+        Ref<SceneObject> Target {};
     };
     struct PointerState {
         bool Down = false;

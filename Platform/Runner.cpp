@@ -269,7 +269,9 @@ std::string Runner::PathOf(const SceneObject& object) const
     for (;;) {
         std::vector<SceneObject*> matches = Matches(path);
         bool alone = matches.size() == 1 && matches.front() == &object;
-        if ((alone && !InNumberedRow(*head)) || !head->Parent())
+        // A row's holder is named, but never the scene's root.
+        bool named_with_holder = InNumberedRow(*head) && head->Parent()->Parent();
+        if ((alone && !named_with_holder) || !head->Parent())
             return path;
         head = head->Parent();
         path = head->Name + "/" + path;

@@ -57,7 +57,7 @@ public:
     static Vec2 CentreOf(const SceneObject& object);
     // The shortest path of names, from the object up, that resolves to it
     // alone. A member of a numbered row (Square12 beside Square11) is named
-    // with its holder, as in Board/Square12.
+    // with its holder, as in Board/Square12, unless the holder is the root.
     std::string PathOf(const SceneObject& object) const;
 
     void Press(const SceneObject& object);

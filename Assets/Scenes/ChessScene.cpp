@@ -428,6 +428,8 @@ void BuildChessScene(duo::World& world)
         &manager, &GameManager::Exit);
     SceneObject& black_undo = MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0},
         ButtonWidth, ButtonHeight, Look::Primary, &history, &Move::ReverseMove);
+    // Both undo buttons take the same move back; a screen reader tells them apart.
+    black_undo.Get<duo::Button>()->SpokenName = "Undo (Black's side)";
     for (SceneObject* undo : {&white_undo, &black_undo}) {
         auto& look = undo->Add<UndoButtonLook>();
         look.Face = undo->Get<duo::Image>();

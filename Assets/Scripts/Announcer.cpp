@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/BoardSnapshot.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/King.h"
@@ -44,12 +45,14 @@ std::vector<int> MarkedSquares(Board& board)
     return marked;
 }
 
-bool SideInCheck(Board& board, int side)
+// How often the king of the side to move has looked at the board; -1 when
+// there is no such king.
+long WatchOfSideToMove(Board& board)
 {
     for (int i = 0; i < board.SquareCount(); ++i)
-        if (auto* king = dynamic_cast<King*>(board.PieceAt(i)); king && static_cast<int>(king->Color) == side)
-            return king->IsInCheck();
-    return false;
+        if (auto* king = dynamic_cast<King*>(board.PieceAt(i)); king && static_cast<int>(king->Color) == board.Turn % 2)
+            return king->WatchSteps;
+    return -1;
 }
 
 }
@@ -85,6 +88,8 @@ std::string Announcer::MoveWords(const std::vector<int>& before, int turn_before
             left.push_back(i);
         if (after[i] * sign > 0)
             reached.push_back(i);
+        else if (!(before[i] * sign > 0 && after[i] == 0))
+            return ""; // the other side's pieces changed too: not one move
     }
     std::string mover = SideWord(side);
     if (left.size() == 2 && reached.size() == 2) {
@@ -107,15 +112,29 @@ std::string Announcer::MoveWords(const std::vector<int>& before, int turn_before
     return words;
 }
 
-std::string Announcer::CheckAndTurn(Board& board, GameManager* manager)
+std::string Announcer::EndWords(GameManager& manager)
 {
-    int side = board.Turn % 2;
-    if (manager && manager->IsGameOver()) {
-        m_endSaid = true;
-        std::string winner = manager->T_WinnerText ? manager->T_WinnerText->Text : "";
-        return winner.empty() ? "Stalemate: a draw." : "Checkmate. " + winner;
+    m_endSaid = true;
+    std::string winner = manager.T_WinnerText ? manager.T_WinnerText->Text : "";
+    return winner.empty() ? "Stalemate: a draw." : "Checkmate. " + winner;
+}
+
+std::string Announcer::PositionWords(const std::vector<int>& cells, int turn, GameManager* manager)
+{
+    std::string words;
+    if (m_started && turn == m_turn + 1) {
+        std::string move = MoveWords(m_cells, m_turn, cells, turn);
+        if (!move.empty())
+            words = move + ". ";
+    } else if (m_started && turn == m_turn - 1) {
+        words = "Move taken back. ";
     }
-    std::string words = SideInCheck(board, side) ? "Check. " : "";
+    if (manager && manager->IsGameOver())
+        return words + EndWords(*manager);
+    int side = turn % 2;
+    for (size_t i = 0; i < cells.size(); ++i)
+        if (cells[i] == (side == 0 ? 6 : -6) && BoardSnapshot::IsSquareInCheck(cells, side, static_cast<int>(i)))
+            words += "Check. ";
     return words + SideWord(side) + " to move.";
 }
 
@@ -183,24 +202,33 @@ void Announcer::OnFrame()
             said += (said.empty() ? "" : " ") + words;
     };
 
-    if (board->IsSettled()) {
-        PositionRecord now = board->CurrentPosition();
-        if (!m_started || now.Cells != m_cells || now.Turn != m_turn) {
-            if (m_started && now.Turn == m_turn + 1) {
-                std::string move = MoveWords(m_cells, m_turn, now.Cells, now.Turn);
-                say(move.empty() ? "" : move + ".");
-            } else if (m_started && now.Turn == m_turn - 1) {
-                say("Move taken back.");
-            }
-            say(CheckAndTurn(*board, manager));
+    // A new position is said once the king of the side to move has looked
+    // at it, so that a mate is said with the move that gives it; or at once
+    // when the board moves on before that.
+    bool settled = board->IsSettled();
+    PositionRecord now;
+    if (settled)
+        now = board->CurrentPosition();
+    if (m_waiting) {
+        bool moved_on = !settled || now.Cells != m_waitCells || now.Turn != m_waitTurn;
+        long watched = settled ? WatchOfSideToMove(*board) : -1;
+        if (moved_on || watched < 0 || watched > m_waitWatch) {
+            say(PositionWords(m_waitCells, m_waitTurn, manager));
             m_started = true;
-            m_cells = now.Cells;
-            m_turn = now.Turn;
+            m_cells = m_waitCells;
+            m_turn = m_waitTurn;
+            m_waiting = false;
             m_selectionKey.clear();
         }
     }
-    if (manager && manager->IsGameOver() && !m_endSaid && m_started)
-        say(CheckAndTurn(*board, manager));
+    if (settled && !m_waiting && (!m_started || now.Cells != m_cells || now.Turn != m_turn)) {
+        m_waiting = true;
+        m_waitCells = now.Cells;
+        m_waitTurn = now.Turn;
+        m_waitWatch = WatchOfSideToMove(*board);
+    }
+    if (manager && manager->IsGameOver() && !m_endSaid && m_started && !m_waiting)
+        say(EndWords(*manager));
 
     bool panel = board->PawnEvolveHolder && board->PawnEvolveHolder->IsShown();
     if (panel && !m_panelShown)

@@ -30,7 +30,10 @@ public:
     static std::string PieceWords(int code);
 
 private:
-    std::string CheckAndTurn(Board& board, GameManager* manager);
+    // The words for a position that has just settled: the move that led to
+    // it (or its taking back), a check, and whose turn it is or how it ended.
+    std::string PositionWords(const std::vector<int>& cells, int turn, GameManager* manager);
+    std::string EndWords(GameManager& manager);
     std::string SelectionWords(Board& board, int selected, const std::vector<int>& marked);
     void NameSquares(Board& board, int selected, const std::vector<int>& marked);
 
@@ -39,6 +42,10 @@ private:
     bool m_started = false;
     std::vector<int> m_cells;
     int m_turn = 0;
+    bool m_waiting = false;
+    std::vector<int> m_waitCells;
+    int m_waitTurn = 0;
+    long m_waitWatch = 0;
     std::string m_squareKey;
     std::string m_selectionKey;
     bool m_panelShown = false;
