@@ -14,7 +14,7 @@ constexpr duo::Color Edge = style::Accent;
 constexpr duo::Color Inner {0.05f, 0.05f, 0.06f, 0.85f};
 constexpr float EdgeWidth = 8;
 constexpr float InnerWidth = 3;
-constexpr float Margin = 2;
+constexpr float Margin = 10;
 }
 
 namespace {
