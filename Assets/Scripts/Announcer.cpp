@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Announcer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Assets/Scripts/Board.h"
@@ -24,26 +25,6 @@ const char* KindWord(int code)
 }
 
 const char* SideWord(int side) { return side == 0 ? "White" : "Black"; }
-
-// The square of a selected piece: where the selection background lies.
-int SelectedSquare(Board& board)
-{
-    duo::SceneObject* background = duo::FindByName("SelectedBkgr");
-    duo::SceneObject* holder = background ? background->Parent() : nullptr;
-    for (int i = 0; i < board.SquareCount(); ++i)
-        if (holder && board.Squares[static_cast<size_t>(i)].Get() == holder)
-            return i;
-    return -1;
-}
-
-std::vector<int> MarkedSquares(Board& board)
-{
-    std::vector<int> marked;
-    for (int i = 0; i < board.SquareCount(); ++i)
-        if (duo::SceneObject* square = board.Squares[static_cast<size_t>(i)].Get(); square && square->FindChild("SelectedIcon"))
-            marked.push_back(i);
-    return marked;
-}
 
 // How often the king of the side to move has looked at the board; -1 when
 // there is no such king.
@@ -153,32 +134,38 @@ std::string Announcer::SelectionWords(Board& board, int selected, const std::vec
     return words + ".";
 }
 
-void Announcer::NameSquares(Board& board, int selected, const std::vector<int>& marked)
+void Announcer::NameSquares(Board& board, const std::vector<int>& cells, int selected, const std::vector<int>& marked)
 {
-    std::string key = board.SaveBoard() + "|" + std::to_string(selected);
-    for (int square : marked)
-        key += " " + std::to_string(square);
-    if (key == m_squareKey)
+    if (cells == m_namedCells && selected == m_namedSelected && marked == m_namedMarked)
         return;
-    m_squareKey = key;
+    m_namedCells = cells;
+    m_namedSelected = selected;
+    m_namedMarked = marked;
     for (int i = 0; i < board.SquareCount(); ++i) {
         duo::SceneObject* object = board.Squares[static_cast<size_t>(i)].Get();
         auto* button = object ? object->Get<duo::Button>() : nullptr;
         if (!button)
             continue;
-        Piece* piece = board.PieceAt(i);
+        int code = cells[static_cast<size_t>(i)];
         std::string words = SquareWords(i);
-        if (piece)
-            words += ", " + PieceWords(piece->Code());
+        if (code != 0)
+            words += ", " + PieceWords(code);
         if (i == selected)
             words += ", selected";
-        bool is_marked = false;
-        for (int square : marked)
-            is_marked = is_marked || square == i;
-        if (is_marked)
-            words += piece ? ", can capture" : ", can move here";
+        if (std::find(marked.begin(), marked.end(), i) != marked.end())
+            words += code != 0 ? ", can capture" : ", can move here";
         button->SpokenName = words;
     }
+}
+
+int Announcer::SelectedSquare(Board& board)
+{
+    if (!m_background)
+        m_background = duo::FindByName("SelectedBkgr");
+    duo::SceneObject* holder = m_background ? m_background->Parent() : nullptr;
+    if (!holder || holder->Parent() != &board.Owner())
+        return -1;
+    return holder->ChildIndex();
 }
 
 void Announcer::OnFrame()
@@ -192,9 +179,20 @@ void Announcer::OnFrame()
         m_manager = duo::FindInScene<GameManager>();
     GameManager* manager = m_manager.Get();
 
+    // The board as it stands, read into the same buffers every frame.
+    m_now.resize(64);
+    for (int i = 0; i < 64; ++i) {
+        Piece* piece = board->PieceAt(i);
+        m_now[static_cast<size_t>(i)] = piece ? piece->Code() : 0;
+    }
+    int turn = board->Turn;
     int selected = SelectedSquare(*board);
-    std::vector<int> marked = selected >= 0 ? MarkedSquares(*board) : std::vector<int> {};
-    NameSquares(*board, selected, marked);
+    m_marked.clear();
+    if (selected >= 0)
+        for (int i = 0; i < 64; ++i)
+            if (duo::SceneObject* square = board->Squares[static_cast<size_t>(i)].Get(); square && square->FindChild("SelectedIcon"))
+                m_marked.push_back(i);
+    NameSquares(*board, m_now, selected, m_marked);
 
     std::string said;
     auto say = [&](const std::string& words) {
@@ -206,11 +204,8 @@ void Announcer::OnFrame()
     // at it, so that a mate is said with the move that gives it; or at once
     // when the board moves on before that.
     bool settled = board->IsSettled();
-    PositionRecord now;
-    if (settled)
-        now = board->CurrentPosition();
     if (m_waiting) {
-        bool moved_on = !settled || now.Cells != m_waitCells || now.Turn != m_waitTurn;
+        bool moved_on = !settled || m_now != m_waitCells || turn != m_waitTurn;
         long watched = settled ? WatchOfSideToMove(*board) : -1;
         if (moved_on || watched < 0 || watched > m_waitWatch) {
             say(PositionWords(m_waitCells, m_waitTurn, manager));
@@ -218,13 +213,14 @@ void Announcer::OnFrame()
             m_cells = m_waitCells;
             m_turn = m_waitTurn;
             m_waiting = false;
-            m_selectionKey.clear();
+            m_saidSelected = -1;
+            m_saidMarked.clear();
         }
     }
-    if (settled && !m_waiting && (!m_started || now.Cells != m_cells || now.Turn != m_turn)) {
+    if (settled && !m_waiting && (!m_started || m_now != m_cells || turn != m_turn)) {
         m_waiting = true;
-        m_waitCells = now.Cells;
-        m_waitTurn = now.Turn;
+        m_waitCells = m_now;
+        m_waitTurn = turn;
         m_waitWatch = WatchOfSideToMove(*board);
     }
     if (manager && manager->IsGameOver() && !m_endSaid && m_started && !m_waiting)
@@ -235,13 +231,11 @@ void Announcer::OnFrame()
         say("Promotion: choose a queen, rook, bishop or knight (Q, R, B or N).");
     m_panelShown = panel;
 
-    std::string selection_key = selected < 0 ? "" : std::to_string(selected) + ":" + std::to_string(marked.size());
-    for (int square : marked)
-        selection_key += " " + std::to_string(square);
-    if (selection_key != m_selectionKey) {
-        m_selectionKey = selection_key;
+    if (selected != m_saidSelected || m_marked != m_saidMarked) {
+        m_saidSelected = selected;
+        m_saidMarked = m_marked;
         if (selected >= 0)
-            say(SelectionWords(*board, selected, marked));
+            say(SelectionWords(*board, selected, m_marked));
     }
     if (!said.empty())
         duo::Announce(said);

@@ -10,6 +10,7 @@
 
 #include "Platform/Component.h"
 #include "Platform/Ref.h"
+#include "Platform/SceneObject.h"
 
 namespace duochess {
 
@@ -35,19 +36,30 @@ private:
     std::string PositionWords(const std::vector<int>& cells, int turn, GameManager* manager);
     std::string EndWords(GameManager& manager);
     std::string SelectionWords(Board& board, int selected, const std::vector<int>& marked);
-    void NameSquares(Board& board, int selected, const std::vector<int>& marked);
+    void NameSquares(Board& board, const std::vector<int>& cells, int selected, const std::vector<int>& marked);
+    // The square under the selection background, or -1.
+    int SelectedSquare(Board& board);
 
     duo::Ref<Board> m_board;
     duo::Ref<GameManager> m_manager;
+    duo::Ref<duo::SceneObject> m_background;
+    // This frame's board, and the marked squares of a selection.
+    std::vector<int> m_now;
+    std::vector<int> m_marked;
+    // What was said last: the position, and the selection.
     bool m_started = false;
     std::vector<int> m_cells;
     int m_turn = 0;
+    int m_saidSelected = -1;
+    std::vector<int> m_saidMarked;
+    // What the squares' spoken names were made from.
+    std::vector<int> m_namedCells;
+    int m_namedSelected = -2;
+    std::vector<int> m_namedMarked;
     bool m_waiting = false;
     std::vector<int> m_waitCells;
     int m_waitTurn = 0;
     long m_waitWatch = 0;
-    std::string m_squareKey;
-    std::string m_selectionKey;
     bool m_panelShown = false;
     bool m_endSaid = false;
 };
