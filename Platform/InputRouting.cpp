@@ -1,6 +1,7 @@
 #include "InputRouting.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Component.h"
 #include "SceneTree.h"
@@ -238,18 +239,49 @@ const Component* PressTaker(const SceneObject& object, unsigned mask)
     return nullptr;
 }
 
-void CollectTakers(const SceneObject& object, const InputRouting& input, std::vector<SceneObject*>& out)
-{
-    if (!object.IsShownLocally() || !object.IsAlive())
-        return;
-    if (PressTaker(object, HandlesTap | HandlesDrag)) {
-        Vec2 centre = object.LocalToWorld().Apply({0, 0});
-        if (OnCanvas(centre) && input.IsReachable(object))
-            out.push_back(const_cast<SceneObject*>(&object));
+// One walk of the tree for every object at once: the press targets in draw
+// order with their transforms inverted, and the objects that take presses
+// with their centres, each transform composed once.
+struct PressMap {
+    struct Target {
+        const SceneObject* Object;
+        Affine ToLocal;
+    };
+    struct Taker {
+        const SceneObject* Object;
+        Vec2 Centre;
+    };
+    std::vector<Target> Targets;
+    std::vector<Taker> Takers;
+
+    void Walk(const SceneObject& object, const Affine& parent)
+    {
+        if (!object.IsShownLocally() || !object.IsAlive())
+            return;
+        Affine world = parent * Affine::Compose(object.LocalPosition, object.RotationZ, object.LocalScale);
+        bool target = false;
+        for (auto& component : object.Components())
+            if (component->IsAlive() && component->IsPressTarget())
+                target = true;
+        if (target)
+            Targets.push_back({&object, world.Inverse()});
+        if (PressTaker(object, HandlesTap | HandlesDrag))
+            Takers.push_back({&object, world.Apply({0, 0})});
+        for (int i = 0; i < object.ChildCount(); ++i)
+            Walk(*object.Child(i), world);
     }
-    for (int i = 0; i < object.ChildCount(); ++i)
-        CollectTakers(*object.Child(i), input, out);
-}
+
+    const SceneObject* TopAt(Vec2 point) const
+    {
+        for (size_t i = Targets.size(); i-- > 0;) {
+            const Target& t = Targets[i];
+            Vec2 local = t.ToLocal.Apply(point);
+            if (std::abs(local.x) <= t.Object->Width / 2 && std::abs(local.y) <= t.Object->Height / 2)
+                return t.Object;
+        }
+        return nullptr;
+    }
+};
 }
 
 bool InputRouting::IsReachable(const SceneObject& object) const
@@ -261,9 +293,13 @@ bool InputRouting::IsReachable(const SceneObject& object) const
 
 std::vector<SceneObject*> InputRouting::ObjectsTakingPresses() const
 {
-    std::vector<SceneObject*> found;
+    PressMap map;
     for (auto& root : m_tree.Roots())
-        CollectTakers(*root, *this, found);
+        map.Walk(*root, Affine {});
+    std::vector<SceneObject*> found;
+    for (const auto& taker : map.Takers)
+        if (OnCanvas(taker.Centre) && Inside(map.TopAt(taker.Centre), *taker.Object))
+            found.push_back(const_cast<SceneObject*>(taker.Object));
     return found;
 }
 
