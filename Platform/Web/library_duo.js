@@ -483,42 +483,59 @@ var DuoWebLibrary = {
     var holder = DuoWeb.controls;
     var lines = UTF8ToString(list).split('\n');
     var seen = {};
-    var previous = null;
     for (var i = 0; i < lines.length; i++) {
       var parts = lines[i].split('\t');
-      if (parts.length < 3) continue;
-      var id = parts[0];
-      seen[id] = true;
-      var button = DuoWeb.controlButton(id);
-      if (!button) {
-        button = document.createElement('button');
-        button.type = 'button';
-        button.dataset.id = id;
-      }
-      if (button.dataset.stale) {
-        delete button.dataset.stale;
-        button.removeAttribute('aria-disabled');
-      }
-      var tab = parts[1] === '1' ? '0' : '-1';
-      if (button.getAttribute('tabindex') !== tab) button.setAttribute('tabindex', tab);
-      if (button.textContent !== parts[2]) button.textContent = parts[2];
-      var place = previous ? previous.nextSibling : holder.firstChild;
-      if (place !== button) holder.insertBefore(button, place);
-      previous = button;
+      if (parts.length >= 3) seen[parts[0]] = true;
     }
-    // A button that is gone for now (under a moving piece, or covered) is
-    // kept while it has the focus, so the focus does not fall off the game.
-    var stale = [];
-    for (var child = holder.firstChild; child; child = child.nextSibling)
-      if (!child.dataset || !seen[child.dataset.id]) stale.push(child);
-    stale.forEach(function (child) {
-      if (child === document.activeElement) {
-        child.dataset.stale = '1';
-        child.setAttribute('aria-disabled', 'true');
-      } else {
-        holder.removeChild(child);
+    var isKept = function (node) { return node && node.dataset && seen[node.dataset.id]; };
+    // Moving the focused element in the page would take the focus off it:
+    // the others move around it, and should it move after all, it gets the
+    // focus back, with the game told nothing of either.
+    var focused = document.activeElement && holder.contains(document.activeElement) ? document.activeElement : null;
+    DuoWeb.syncing = true;
+    try {
+      var previous = null;
+      for (var k = 0; k < lines.length; k++) {
+        var fields = lines[k].split('\t');
+        if (fields.length < 3) continue;
+        var id = fields[0];
+        var button = DuoWeb.controlButton(id);
+        if (!button) {
+          button = document.createElement('button');
+          button.type = 'button';
+          button.dataset.id = id;
+        }
+        if (button.dataset.stale) {
+          delete button.dataset.stale;
+          button.removeAttribute('aria-disabled');
+        }
+        var tab = fields[1] === '1' ? '0' : '-1';
+        if (button.getAttribute('tabindex') !== tab) button.setAttribute('tabindex', tab);
+        if (button.textContent !== fields[2]) button.textContent = fields[2];
+        // Buttons gone for now are stepped over, so the order of the others
+        // is kept without moving anything.
+        var place = previous ? previous.nextSibling : holder.firstChild;
+        while (place && place !== button && !isKept(place)) place = place.nextSibling;
+        if (place !== button) holder.insertBefore(button, place);
+        previous = button;
       }
-    });
+      // A button that is gone for now (under a moving piece, or covered) is
+      // kept while it has the focus, so the focus does not fall off the game.
+      var stale = [];
+      for (var child = holder.firstChild; child; child = child.nextSibling)
+        if (!isKept(child)) stale.push(child);
+      stale.forEach(function (node) {
+        if (node === focused) {
+          node.dataset.stale = '1';
+          node.setAttribute('aria-disabled', 'true');
+        } else {
+          holder.removeChild(node);
+        }
+      });
+      if (focused && focused.parentNode && document.activeElement !== focused) focused.focus({preventScroll: true});
+    } finally {
+      DuoWeb.syncing = false;
+    }
   },
 
   // The game moved its key focus (the arrow keys over the squares): the
