@@ -2,12 +2,14 @@
 set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ChessRunnerSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ChessScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Announcer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Board.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/BoardSnapshot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/CapturedPieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/DestinationMarker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/KeyboardCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Piece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Square.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TextMirror.cpp

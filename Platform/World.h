@@ -92,6 +92,7 @@ public:
     void PointerMove(Vec2 position) { m_input.PointerMove(position); }
     void PointerUp(Vec2 position) { m_input.PointerUp(position); }
     void TypeText(std::string_view utf8) { m_input.TypeText(utf8); }
+    void KeyDown(KeyPress key) { m_input.KeyDown(key); }
     void Backspace() { m_input.Backspace(); }
     void Enter() { m_input.Enter(); }
     SceneObject* PressTargetAt(Vec2 position) const { return m_input.PressTargetAt(position); }
@@ -121,6 +122,8 @@ public:
     void SetDevice(DeviceServices* device) { m_device.Use(device); }
     void Vibrate() { m_device.Vibrate(); }
     int Vibrations() const { return m_device.Vibrations(); }
+    void Announce(const std::string& text) { m_device.Announce(text); }
+    const Device& Services() const { return m_device; }
     int TargetFrameRate = 60;
 
 private:

@@ -302,6 +302,15 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
 void AddChessRunnerSteps(duo::Runner& runner)
 {
     runner.AddStep("move", MoveStep);
+    // In the game, the names are those of the settled board: every piece's
+    // turn gate has said whether it can be pressed.
+    runner.AddStep("names", [](duo::Runner& r, std::string_view args) {
+        if (!duo::SplitWords(args).empty())
+            throw duo::RunnerError("names takes nothing");
+        if (ActiveBoard(r))
+            Settle(r);
+        r.WriteNames(r.Out());
+    });
     runner.AddDump(ChessDump);
 }
 
