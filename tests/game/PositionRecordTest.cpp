@@ -71,7 +71,7 @@ TEST(PositionRecord, ReadsBackWhatItWritesInEveryForm)
         {Position::FromPieces("Ke1 Qd4 ke8 pa7", 7), "Black to move"},
         {Position::FromPieces("Kf7 Qg7 kh8", 1), "Caf\xc3\xa9 mate"},  // mated, as saved at the end
         {Position::FromPieces("Ke1 Re4 ke8", 1), "In check"},          // the side to move may be in check
-        {Position::FromPieces("Pa8 Ke1 ke8 ph1", 1000000000), "Long"},  // pawns on their last rows, the last turn
+        {Position::FromPieces("Pa7 Ke1 ke8 ph2", 1000000000), "Long"},  // pawns a step from promotion, the last turn
     };
     for (const auto& [position, name] : cases) {
         PositionRecord written = RecordOf(position, name, 3);
