@@ -92,10 +92,11 @@ int main(int argc, char** argv)
             return 2;
         }
         if (news.What == Finding::SomeUnreadable || news.What == Finding::AllUnreadable)
-            std::fprintf(stderr, "duochess: %s %s; they read as defaults, and the file is kept as it is beside the "
+            std::fprintf(stderr, "duochess: %s %s cannot be read; %s, and the file is kept as it is beside the "
                                  "repaired one when the game next writes\n",
-                         news.What == Finding::SomeUnreadable ? "some preferences in" : "the preferences in",
-                         file_prefs->Path().c_str());
+                         news.What == Finding::SomeUnreadable ? "some preferences in" : "the preferences file",
+                         file_prefs->Path().c_str(),
+                         news.What == Finding::SomeUnreadable ? "they read as defaults" : "the game starts with defaults");
     }
 
     duo::World world;
@@ -136,8 +137,9 @@ int main(int argc, char** argv)
         // A write that did not stick is a failure of the run, though the game
         // went on and the dump's notice says what the player saw.
         if (file_prefs && file_prefs->UnstoredWrites() > 0) {
-            std::fprintf(stderr, "duochess: %d preferences could not be stored in %s: %s\n",
-                         file_prefs->UnstoredWrites(), file_prefs->Path().c_str(),
+            int count = file_prefs->UnstoredWrites();
+            std::fprintf(stderr, "duochess: %d %s to %s could not be stored: %s\n", count,
+                         count == 1 ? "change" : "changes", file_prefs->Path().c_str(),
                          file_prefs->LastUnstoredReason().c_str());
         }
         if (!screenshot.empty()) {

@@ -310,8 +310,8 @@ void BuildSettings(SceneObject& canvas, MenuUI& menu)
 void BuildNotice(SceneObject& canvas)
 {
     constexpr float Width = 980;
-    constexpr float Height = 180;
-    constexpr float Y = 780;
+    constexpr float Height = 160;
+    constexpr float Y = 822;
     SceneObject& holder = Box(canvas, "Notice", 0, 0, 0, 0);
     auto& notice = holder.Add<Notice>();
     SceneObject& card = Box(holder, "NoticeCard", 0, Y, Width, Height);
