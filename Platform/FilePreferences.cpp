@@ -533,8 +533,8 @@ WriteResult FilePreferences::StoreChange(const std::string& key, const Value& va
     }
 
     // Nothing is made beside a path that is not ours.
-    bool exists_now = false;
-    if (auto refusal = RefusalAtSight(target, exists_now))
+    bool present = false;
+    if (auto refusal = RefusalAtSight(target, present))
         return refuse(*refusal, *refusal + "; it is left as it is.");
     Descriptor lock(::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
     if (!TakeLock(target, lock, reason))
@@ -567,7 +567,7 @@ WriteResult FilePreferences::StoreChange(const std::string& key, const Value& va
         return refuse(PlainReason(error), what + " " + temp + ": " + std::strerror(error));
     };
     // The new file keeps the old one's mode and, where the game may, its owner.
-    mode_t mode = exists ? (found.Stat.st_mode & 07777) : 0600;
+    mode_t mode = exists ? (found.Stat.st_mode & 0777) : 0600;
     if (::fchmod(fd.Get(), mode) != 0)
         return fail("cannot set the mode of");
     if (exists && (found.Stat.st_uid != ::geteuid() || found.Stat.st_gid != ::getegid())) {

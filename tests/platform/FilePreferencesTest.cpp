@@ -334,6 +334,25 @@ TEST(FilePreferences, TheFileKeepsItsModeAndAReadOnlyFileIsNotReplaced)
     EXPECT_EQ(Litter(dir.path), std::vector<std::string> {});
 }
 
+// A value kept for this run though it was not stored goes along with the
+// next write that is.
+TEST(FilePreferences, AValueKeptForThisRunIsStoredWithTheNextWriteThatSticks)
+{
+    TempDir dir;
+    std::string path = dir / "prefs.json";
+    EXPECT_TRUE(FilePreferences(path).WriteInt("SelectedColor", 1));
+    FilePreferences prefs(path);
+    ::chmod(path.c_str(), 0444);
+    EXPECT_FALSE(prefs.WriteText("LoadedLevel", "the game", IfNotStored::KeepForThisRun));
+    EXPECT_EQ(prefs.ReadText("LoadedLevel"), "the game");
+    EXPECT_FALSE(FilePreferences(path).Contains("LoadedLevel"));
+    ::chmod(path.c_str(), 0600);
+    EXPECT_TRUE(prefs.WriteInt("SelectedColor", 2));
+    FilePreferences after(path);
+    EXPECT_EQ(after.ReadText("LoadedLevel"), "the game");
+    EXPECT_EQ(after.ReadInt("SelectedColor"), 2);
+}
+
 // Permissions bind only a user that is not root, so the child gives up root
 // first when the tests run as root.
 TEST(FilePreferences, AReadOnlyFolderRefusesTheWriteAndKeepsTheOldSave)

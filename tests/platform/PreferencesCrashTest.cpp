@@ -1,6 +1,6 @@
-// Two copies of the game saving into one file at the same time, many rounds,
-// some of them killed at random in the middle of their saves: no save is ever
-// lost, and the file on disk is always a whole, readable one.
+// Copies of the game killed in the middle of their saves, one alone and two
+// saving into one file at the same time, many rounds: no save is ever lost,
+// and the file on disk is always a whole, readable one.
 
 #include <csignal>
 #include <random>
@@ -36,6 +36,12 @@ int GenerationOf(const std::string& value)
     return value == Generation(n) ? n : -1;
 }
 
+bool IsWhole(const std::string& value, int& generation)
+{
+    generation = GenerationOf(value);
+    return generation >= 0;
+}
+
 // Copy `copy` (0 or 1) owns slots 5 * copy to 5 * copy + 4. It writes
 // generation `from`, `from` + 1, ... into each of them in turn, forever or
 // for `writes` writes, and tells the parent through `ready` when it starts.
@@ -54,6 +60,54 @@ int GenerationOf(const std::string& value)
     ::_exit(0);
 }
 
+}
+
+// One copy killed in the middle of its saves, many times.
+TEST(PreferencesCrash, AKilledWriterLeavesTheOldOrTheNewFileNeverATornOne)
+{
+    fs::path dir = fs::temp_directory_path() / ("duochess-crash-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::string path = (dir / "prefs.json").string();
+    {
+        FilePreferences first(path);
+        first.WriteText("SavedGame0", Generation(0));
+        first.WriteInt("SelectedColor", 0);
+    }
+
+    std::mt19937 random(12345);
+    int last_seen = 0;
+    int last_color = 0;
+    for (int round = 0; round < 40; ++round) {
+        int start = last_seen + 1;
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FilePreferences prefs(path);
+            for (int n = start;; ++n) {
+                prefs.WriteText("SavedGame0", Generation(n));
+                prefs.WriteInt("SelectedColor", n % 8);
+            }
+        }
+        ::usleep(std::uniform_int_distribution<int>(200, 20000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        FilePreferences after(path);
+        ASSERT_EQ(after.Opening().What, OpeningNews::Finding::Clean) << "round " << round << ": the file was torn";
+        int generation = -1;
+        ASSERT_TRUE(IsWhole(after.ReadText("SavedGame0"), generation)) << "round " << round;
+        EXPECT_GE(generation, last_seen);
+        // Each change is saved whole, so the colour is the one written with this
+        // generation, with the one before it, or (first save of a round) the
+        // colour the last round left.
+        int color = after.ReadInt("SelectedColor");
+        EXPECT_TRUE(color == generation % 8 || color == (generation + 7) % 8 || color == last_color) << "round " << round;
+        last_seen = generation;
+        last_color = color;
+    }
+    fs::remove_all(dir);
 }
 
 TEST(PreferencesStress, TwoCopiesSavingAtOnceLoseNothingEvenWhenKilled)
