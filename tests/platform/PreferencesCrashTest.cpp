@@ -2,6 +2,7 @@
 // saving into one file at the same time, many rounds: no save is ever lost,
 // and the file on disk is always a whole, readable one.
 
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <string>
@@ -144,10 +145,18 @@ TEST(PreferencesStress, TwoCopiesSavingAtOnceLoseNothingEvenWhenKilled)
         for (int copy = 0; copy < 2; ++copy)
             ASSERT_EQ(::read(ready[0], &byte, 1), 1);
         ASSERT_EQ(::write(go[1], "gg", 2), 2);
-        if (kill_one) {
-            ::usleep(std::uniform_int_distribution<int>(0, 30000)(random));
+        // A reader at the same time only ever finds a whole file.
+        auto until = std::chrono::steady_clock::now() +
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random));
+        do {
+            if (round == 0 && !fs::exists(path))
+                continue;
+            FilePreferences reader(path);
+            ASSERT_EQ(reader.Opening().What, OpeningNews::Finding::Clean) << "round " << round << ": a reader saw a torn file";
+            ASSERT_FALSE(reader.Values().empty()) << "round " << round << ": a reader saw an empty file";
+        } while (std::chrono::steady_clock::now() < until);
+        if (kill_one)
             ::kill(copies[victim], SIGKILL);
-        }
         for (int copy = 0; copy < 2; ++copy) {
             int status = 0;
             ::waitpid(copies[copy], &status, 0);
