@@ -51,6 +51,11 @@ public:
     int ReadInt(const std::string& key, int fallback = 0) const;
     std::string ReadText(const std::string& key, const std::string& fallback = "") const;
     bool Contains(const std::string& key) const { return m_values.contains(key); }
+    bool HoldsText(const std::string& key) const
+    {
+        auto it = m_values.find(key);
+        return it != m_values.end() && std::holds_alternative<std::string>(it->second);
+    }
     // Whether the key holds a stored value the store could not read (it
     // reads as the default until it is written again).
     bool HoldsUnreadable(const std::string& key) const { return m_unreadable.contains(key); }
@@ -107,6 +112,7 @@ inline WriteResult WriteText(const std::string& key, const std::string& value, I
 }
 inline bool Contains(const std::string& key) { return Store().Contains(key); }
 inline bool HoldsUnreadable(const std::string& key) { return Store().HoldsUnreadable(key); }
+inline bool HoldsText(const std::string& key) { return Store().HoldsText(key); }
 }
 
 }

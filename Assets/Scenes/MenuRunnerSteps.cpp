@@ -23,7 +23,7 @@ void AddMenuRunnerSteps(duo::Runner& runner)
         for (int i = 0; i < SlotCount; ++i) {
             std::string raw = duo::Preferences::ReadText(SavedGameKey(i), "");
             if (raw.empty()) {
-                if (duo::Preferences::HoldsUnreadable(SavedGameKey(i)))
+                if (SavedBoard::HoldsNoText(i))
                     out << "damaged " << i << "\n";
                 continue;
             }

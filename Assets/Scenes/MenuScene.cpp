@@ -306,12 +306,12 @@ void BuildSettings(SceneObject& canvas, MenuUI& menu)
 }
 
 // The notice over everything at the top of the screen, where it covers only
-// the page's title.
+// the page's title (and the blank top edge of the first slots).
 void BuildNotice(SceneObject& canvas)
 {
     constexpr float Width = 980;
-    constexpr float Height = 160;
-    constexpr float Y = 822;
+    constexpr float Height = 196;
+    constexpr float Y = 800;
     SceneObject& holder = Box(canvas, "Notice", 0, 0, 0, 0);
     auto& notice = holder.Add<Notice>();
     SceneObject& card = Box(holder, "NoticeCard", 0, Y, Width, Height);

@@ -81,6 +81,12 @@ std::string SavedBoard::DisplayName(std::string_view name, size_t max_chars)
     return out;
 }
 
+bool SavedBoard::HoldsNoText(int slot)
+{
+    std::string key = SavedGameKey(slot);
+    return duo::Preferences::HoldsUnreadable(key) || (duo::Preferences::Contains(key) && !duo::Preferences::HoldsText(key));
+}
+
 void SavedBoard::OnStart()
 {
     duo::SceneObject& entry = Owner();

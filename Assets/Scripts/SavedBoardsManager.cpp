@@ -18,7 +18,7 @@ void SavedBoardsManager::OnCreate()
             continue;
         }
         entry->RawData = duo::Preferences::ReadText(SavedGameKey(i), "");
-        entry->StoredUnreadable = duo::Preferences::HoldsUnreadable(SavedGameKey(i));
+        entry->StoredUnreadable = SavedBoard::HoldsNoText(i);
         entry->Index = i;
         child->SetShown(true);
     }

@@ -136,13 +136,16 @@ TEST(MenuToGame, GamesOpenThoughNothingCanBeStored)
     EXPECT_EQ(game.DumpLine("notice"), "none");
 }
 
-// A slot whose stored value could not be read at all is damaged, not empty:
-// the player sees that something was there, and may delete it.
+// A slot whose stored value is no text at all is damaged, not empty: the
+// player sees that something was there, and may delete it.
 TEST(SavedGamesList, AnUnreadableSlotShowsAsDamagedAndCanBeDeleted)
 {
     TestStore store;
     store.HoldUnreadable(duochess::SavedGameKey(4));
+    store.WriteInt(duochess::SavedGameKey(7), 5);
     GameWorld game(store);
+    EXPECT_NE(game.Dump().find("damaged 7\n"), std::string::npos);
+    EXPECT_TRUE(Entry(game, 7).IsDamaged());
     EXPECT_NE(game.Dump().find("damaged 4\n"), std::string::npos);
     EXPECT_TRUE(Entry(game, 4).IsDamaged());
     EXPECT_FALSE(Entry(game, 4).IsPlayable());
