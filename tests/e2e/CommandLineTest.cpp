@@ -95,6 +95,7 @@ TEST(CommandLine, ARecordOpensAndAGameIsSavedIntoSlotFour)
     auto after = reference::Position::FromPieces("Kc1 Rd1 Rh1 ke8 pa6", 7);
     EXPECT_EQ(json.value(duochess::SavedGameKey(3), ""), after.Text() + "%Endgame%0") << json.dump();
     std::filesystem::remove(prefs);
+    std::filesystem::remove(prefs.string() + ".lock");
 }
 
 TEST(CommandLine, ARecordThatCannotBeReadStartsANewGameAndSaysSo)
