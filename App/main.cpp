@@ -64,7 +64,14 @@ int main(int argc, char** argv)
     app.add_option("--screenshot-width", screenshot_width, "Width of the screenshot in pixels")->check(CLI::Range(108, 4320));
     app.add_flag("--verbose", verbose, "Echo the game's log to standard error");
     app.add_flag("--fullscreen", fullscreen, "Start in full screen");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help and --version end here too, with code 0; every usage error
+        // ends with code 2.
+        int code = app.exit(error);
+        return code == 0 ? 0 : 2;
+    }
     has_record = record_option->count() > 0;
 
     if (verbose)
@@ -77,9 +84,20 @@ int main(int argc, char** argv)
     if (!prefs_path.empty() || !offscreen) {
         file_prefs = std::make_unique<duo::FilePreferences>(prefs_path.empty() ? duo::FilePreferences::DefaultPath() : prefs_path);
         duo::Preferences::Use(file_prefs.get());
-        if (!file_prefs->SetAside().empty())
-            std::fprintf(stderr, "duochess: the preferences file was damaged; it was moved to %s\n",
-                         file_prefs->SetAside().c_str());
+        const duo::OpeningNews& news = file_prefs->Opening();
+        using Finding = duo::OpeningNews::Finding;
+        // A place that is not a plain file is left as it is: a run without a
+        // window stops at once; the window opens and tells the player.
+        if (news.What == Finding::Refused && offscreen) {
+            std::fprintf(stderr, "duochess: cannot keep preferences: %s\n", news.Reason.c_str());
+            return 2;
+        }
+        if (news.What == Finding::SomeUnreadable || news.What == Finding::AllUnreadable)
+            std::fprintf(stderr, "duochess: %s %s cannot be read; %s, and the file is kept as it is beside the "
+                                 "repaired one when the game next writes\n",
+                         news.What == Finding::SomeUnreadable ? "some preferences in" : "the preferences file",
+                         file_prefs->Path().c_str(),
+                         news.What == Finding::SomeUnreadable ? "they read as defaults" : "the game starts with defaults");
     }
 
     duo::World world;
@@ -92,7 +110,7 @@ int main(int argc, char** argv)
         // empty one.
         if (auto position = duochess::PositionRecord::ReadPosition(record))
             record = position->OpenGameText();
-        duo::Preferences::WriteText(duochess::LoadedLevelKey, record);
+        duo::Preferences::WriteText(duochess::LoadedLevelKey, record, duo::IfNotStored::KeepForThisRun);
         first = "Chess";
     }
     if (!world.HasScene(first)) {
@@ -121,6 +139,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "duochess: %s\n", error.what());
             return 2;
         }
+        // A write that did not stick is a failure of the run, though the game
+        // went on and the dump's notice says what the player saw.
+        if (file_prefs && file_prefs->UnstoredWrites() > 0) {
+            int count = file_prefs->UnstoredWrites();
+            std::fprintf(stderr, "duochess: %d %s to %s could not be stored: %s\n", count,
+                         count == 1 ? "change" : "changes", file_prefs->Path().c_str(),
+                         file_prefs->LastUnstoredReason().c_str());
+        }
         if (!screenshot.empty()) {
 #ifdef DUOCHESS_HAVE_DESKTOP
             std::string error;
@@ -133,7 +159,7 @@ int main(int argc, char** argv)
             return 1;
 #endif
         }
-        return 0;
+        return file_prefs && file_prefs->UnstoredWrites() > 0 ? 1 : 0;
     }
 
 #ifdef DUOCHESS_HAVE_DESKTOP

@@ -1,5 +1,7 @@
 #include "PreferencesStore.h"
 
+#include "Utf8.h"
+
 namespace duo {
 
 int PreferencesStore::ReadInt(const std::string& key, int fallback) const
@@ -22,16 +24,44 @@ std::string PreferencesStore::ReadText(const std::string& key, const std::string
     return fallback;
 }
 
-void PreferencesStore::WriteInt(const std::string& key, int value)
+WriteResult PreferencesStore::WriteInt(const std::string& key, int value, IfNotStored if_not)
 {
-    m_values[key] = value;
-    Changed(key);
+    return Write(key, value, if_not);
 }
 
-void PreferencesStore::WriteText(const std::string& key, const std::string& value)
+WriteResult PreferencesStore::WriteText(const std::string& key, const std::string& value, IfNotStored if_not)
 {
-    m_values[key] = value;
-    Changed(key);
+    return Write(key, IsValidUtf8(value) ? value : ValidUtf8(value), if_not);
+}
+
+WriteResult PreferencesStore::Write(const std::string& key, Value value, IfNotStored if_not)
+{
+    WriteResult result = StoreChange(key, value);
+    if (result) {
+        m_values[key] = std::move(value);
+        m_unreadable.erase(key);
+        m_pending.erase(key);
+        return result;
+    }
+    ++m_unstoredWrites;
+    m_lastUnstoredReason = result.Reason;
+    // The store that refused has logged why, with where.
+    if (if_not == IfNotStored::KeepForThisRun) {
+        m_values[key] = std::move(value);
+        m_unreadable.erase(key);
+        m_pending.insert(key);
+    }
+    return result;
+}
+
+WriteResult PreferencesStore::StoreChange(const std::string&, const Value&) { return {}; }
+
+OpeningNews PreferencesStore::TakeOpeningNews()
+{
+    if (m_newsTaken)
+        return {};
+    m_newsTaken = true;
+    return m_opening;
 }
 
 namespace Preferences {

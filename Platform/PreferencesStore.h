@@ -1,12 +1,47 @@
 // The preferences store: int and string values under string keys. A missing
-// key, or a key that holds the other kind of value, reads as the default.
+// key, a key that holds the other kind of value, or one whose stored value
+// could not be read, reads as the default.
+//
+// Every write says whether it was stored. A write that was not stored leaves
+// the key as it was, so that what the game shows is what a restart finds,
+// unless the caller asks to keep the new value for this run anyway (the game
+// to open, which only has to reach the next scene).
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
 namespace duo {
+
+// What became of one write: stored, or not and why, in plain words a player
+// understands ("there is no space left on the disk").
+struct WriteResult {
+    bool Stored = true;
+    std::string Reason;
+    explicit operator bool() const { return Stored; }
+
+    static WriteResult Refused(std::string reason) { return {false, std::move(reason)}; }
+};
+
+// What a write that cannot be stored does to the value in memory.
+enum class IfNotStored {
+    KeepOld,        // the key keeps what it held
+    KeepForThisRun, // the new value is read until the game ends; a restart will not find it
+};
+
+// What the store found when it was opened, for the player to hear once.
+struct OpeningNews {
+    enum class Finding {
+        Clean,
+        SomeUnreadable, // some values could not be read; they read as defaults, the rest is kept
+        AllUnreadable,  // nothing could be read; the game starts afresh
+        Refused,        // the place is not one the store may use; nothing will be stored
+    };
+    Finding What = Finding::Clean;
+    std::string Reason; // plain words, for Refused
+};
 
 class PreferencesStore {
 public:
@@ -16,14 +51,46 @@ public:
     int ReadInt(const std::string& key, int fallback = 0) const;
     std::string ReadText(const std::string& key, const std::string& fallback = "") const;
     bool Contains(const std::string& key) const { return m_values.contains(key); }
-    void WriteInt(const std::string& key, int value);
-    void WriteText(const std::string& key, const std::string& value);
+    bool HoldsText(const std::string& key) const
+    {
+        auto it = m_values.find(key);
+        return it != m_values.end() && std::holds_alternative<std::string>(it->second);
+    }
+    // Whether the key holds a stored value the store could not read (it
+    // reads as the default until it is written again).
+    bool HoldsUnreadable(const std::string& key) const { return m_unreadable.contains(key); }
+    // Text is kept as UTF-8: a malformed byte in `value` becomes U+FFFD.
+    WriteResult WriteInt(const std::string& key, int value, IfNotStored if_not = IfNotStored::KeepOld);
+    WriteResult WriteText(const std::string& key, const std::string& value, IfNotStored if_not = IfNotStored::KeepOld);
     const std::map<std::string, Value>& Values() const { return m_values; }
 
+    const OpeningNews& Opening() const { return m_opening; }
+    // The opening news the first time it is asked for, Clean after that, so
+    // that the player hears it once however many scenes open.
+    OpeningNews TakeOpeningNews();
+    // Writes of this run that were not stored, and why the last one was not.
+    int UnstoredWrites() const { return m_unstoredWrites; }
+    const std::string& LastUnstoredReason() const { return m_lastUnstoredReason; }
+
 protected:
-    // Called after every change; a store that persists writes itself here.
-    virtual void Changed(const std::string&) { }
+    // Makes one change lasting. A store that persists writes it here and, when
+    // it is stored, may refresh m_values from what it wrote (another copy of
+    // the game may have changed other keys); the keys in m_pending (kept for
+    // this run but not stored yet) go along with it. The store in memory
+    // stores everything.
+    virtual WriteResult StoreChange(const std::string& key, const Value& value);
+
     std::map<std::string, Value> m_values;
+    std::set<std::string> m_unreadable;
+    std::set<std::string> m_pending;
+    OpeningNews m_opening;
+
+private:
+    WriteResult Write(const std::string& key, Value value, IfNotStored if_not);
+
+    bool m_newsTaken = false;
+    int m_unstoredWrites = 0;
+    std::string m_lastUnstoredReason;
 };
 
 // The store the game uses; a store kept in memory until one is installed.
@@ -35,9 +102,17 @@ inline std::string ReadText(const std::string& key, const std::string& fallback 
 {
     return Store().ReadText(key, fallback);
 }
-inline void WriteInt(const std::string& key, int value) { Store().WriteInt(key, value); }
-inline void WriteText(const std::string& key, const std::string& value) { Store().WriteText(key, value); }
+inline WriteResult WriteInt(const std::string& key, int value, IfNotStored if_not = IfNotStored::KeepOld)
+{
+    return Store().WriteInt(key, value, if_not);
+}
+inline WriteResult WriteText(const std::string& key, const std::string& value, IfNotStored if_not = IfNotStored::KeepOld)
+{
+    return Store().WriteText(key, value, if_not);
+}
 inline bool Contains(const std::string& key) { return Store().Contains(key); }
+inline bool HoldsUnreadable(const std::string& key) { return Store().HoldsUnreadable(key); }
+inline bool HoldsText(const std::string& key) { return Store().HoldsText(key); }
 }
 
 }

@@ -26,6 +26,18 @@ std::vector<std::string> SplitWords(std::string_view text)
     return words;
 }
 
+std::string QuoteStep(std::string_view text)
+{
+    constexpr size_t Most = 200;
+    if (text.size() <= Most)
+        return "'" + std::string(text) + "'";
+    // Cut between characters, never inside one.
+    size_t cut = Most;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "'" + std::string(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) + " bytes)";
+}
+
 namespace {
 std::string_view Trim(std::string_view s)
 {
@@ -52,7 +64,7 @@ double ParseNumber(std::string_view word, std::string_view what)
     bool ok = error == std::errc() && end == word.data() + word.size();
 #endif
     if (!ok || !std::isfinite(value))
-        throw RunnerError("'" + std::string(word) + "' is not a number (" + std::string(what) + ")");
+        throw RunnerError(QuoteStep(word) + " is not a number (" + std::string(what) + ")");
     return value;
 }
 
@@ -122,7 +134,7 @@ Runner::Runner(World& world, std::ostream& out)
     AddStep("scene", [](Runner& r, std::string_view a) {
         std::string name = OneName(a, "scene");
         if (!r.GameWorld().HasScene(name))
-            throw RunnerError("there is no scene named '" + name + "'");
+            throw RunnerError("there is no scene named " + QuoteStep(name));
         r.GameWorld().OpenScene(name);
         r.Frames(1);
     });
@@ -151,7 +163,7 @@ void Runner::RunStep(std::string_view step)
     std::string_view args = space == std::string_view::npos ? std::string_view {} : Trim(step.substr(space + 1));
     auto it = m_steps.find(name);
     if (it == m_steps.end())
-        throw RunnerError("unknown step '" + std::string(name) + "'");
+        throw RunnerError("unknown step " + QuoteStep(name));
     it->second(*this, args);
 }
 
@@ -176,7 +188,7 @@ SceneObject* Runner::TryResolve(std::string_view name_or_path) const
 {
     std::vector<SceneObject*> matches = Matches(name_or_path);
     if (matches.size() > 1)
-        throw RunnerError("the name '" + std::string(name_or_path) + "' is ambiguous: " +
+        throw RunnerError("the name " + QuoteStep(name_or_path) + " is ambiguous: " +
                           std::to_string(matches.size()) + " objects have it");
     return matches.empty() ? nullptr : matches.front();
 }
@@ -187,7 +199,7 @@ SceneObject& Runner::Resolve(std::string_view name_or_path) const
         throw RunnerError("a step needs an object name");
     SceneObject* found = TryResolve(name_or_path);
     if (!found)
-        throw RunnerError("no object named '" + std::string(name_or_path) + "' is shown");
+        throw RunnerError("no object named " + QuoteStep(name_or_path) + " is shown");
     return *found;
 }
 

@@ -82,5 +82,9 @@ private:
 };
 
 std::vector<std::string> SplitWords(std::string_view text);
+// A piece of a step quoted for an error message: whole when it is short,
+// otherwise its first 200 bytes and its length, so that a runaway step never
+// floods the terminal.
+std::string QuoteStep(std::string_view text);
 
 }

@@ -1,5 +1,7 @@
 #include "Utf8.h"
 
+#include <algorithm>
+
 namespace duo {
 
 std::vector<char32_t> DecodeUtf8(std::string_view text)
@@ -45,6 +47,23 @@ void AppendUtf8(std::string& out, char32_t code)
         out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    // Plain ASCII, the common case, needs no decoding.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
+    return ValidUtf8(text) == text;
+}
+
+std::string ValidUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t code : DecodeUtf8(text))
+        AppendUtf8(out, code);
+    return out;
 }
 
 }

@@ -55,12 +55,36 @@ if (!fs.existsSync(path.join(root, 'index.html'))) usage(`${root} has no index.h
 
 const gzipped = new Map(); // path -> {mtime, body}
 
+function refuse(response, code) {
+  if (response.headersSent) {
+    response.destroy();
+    return;
+  }
+  response.writeHead(code, {'Content-Type': 'text/plain; charset=utf-8'}).end(code === 400 ? 'Bad request\n' : 'Server error\n');
+}
+
+// One request never stops the server: a path it cannot make sense of is a
+// 400, and anything that goes wrong while answering is a 500 for that
+// request alone.
 function send(request, response) {
+  try {
+    answer(request, response);
+  } catch {
+    refuse(response, 500);
+  }
+}
+
+function answer(request, response) {
   let pathname;
   try {
     pathname = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   } catch {
-    response.writeHead(400).end();
+    refuse(response, 400);
+    return;
+  }
+  // No file name holds a NUL, and the file system refuses one outright.
+  if (!pathname.startsWith('/') || pathname.includes('\0')) {
+    refuse(response, 400);
     return;
   }
   if (pathname.endsWith('/')) pathname += 'index.html';
@@ -70,41 +94,49 @@ function send(request, response) {
     return;
   }
   fs.stat(file, (error, stat) => {
-    if (error || !stat.isFile()) {
-      response.writeHead(404, {'Content-Type': 'text/plain; charset=utf-8'}).end('Not found\n');
-      return;
-    }
-    const ext = path.extname(file).toLowerCase();
-    const headers = {
-      'Content-Type': TYPES[ext] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-      'X-Content-Type-Options': 'nosniff',
-      'Vary': 'Accept-Encoding',
-    };
-    if (request.method !== 'GET' && request.method !== 'HEAD') {
-      response.writeHead(405, {Allow: 'GET, HEAD'}).end();
-      return;
-    }
-    let body;
     try {
-      body = fs.readFileSync(file);
+      reply(request, response, file, error, stat);
     } catch {
-      response.writeHead(500).end();
-      return;
+      refuse(response, 500);
     }
-    if (COMPRESS.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      let entry = gzipped.get(file);
-      if (!entry || entry.mtime !== stat.mtimeMs) {
-        entry = {mtime: stat.mtimeMs, body: zlib.gzipSync(body, {level: 9})};
-        gzipped.set(file, entry);
-      }
-      body = entry.body;
-      headers['Content-Encoding'] = 'gzip';
-    }
-    headers['Content-Length'] = body.length;
-    response.writeHead(200, headers);
-    response.end(request.method === 'HEAD' ? undefined : body);
   });
+}
+
+function reply(request, response, file, error, stat) {
+  if (error || !stat.isFile()) {
+    response.writeHead(404, {'Content-Type': 'text/plain; charset=utf-8'}).end('Not found\n');
+    return;
+  }
+  const ext = path.extname(file).toLowerCase();
+  const headers = {
+    'Content-Type': TYPES[ext] || 'application/octet-stream',
+    'Cache-Control': 'no-cache',
+    'X-Content-Type-Options': 'nosniff',
+    'Vary': 'Accept-Encoding',
+  };
+  if (request.method !== 'GET' && request.method !== 'HEAD') {
+    response.writeHead(405, {Allow: 'GET, HEAD'}).end();
+    return;
+  }
+  let body;
+  try {
+    body = fs.readFileSync(file);
+  } catch {
+    response.writeHead(500).end();
+    return;
+  }
+  if (COMPRESS.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+    let entry = gzipped.get(file);
+    if (!entry || entry.mtime !== stat.mtimeMs) {
+      entry = {mtime: stat.mtimeMs, body: zlib.gzipSync(body, {level: 9})};
+      gzipped.set(file, entry);
+    }
+    body = entry.body;
+    headers['Content-Encoding'] = 'gzip';
+  }
+  headers['Content-Length'] = body.length;
+  response.writeHead(200, headers);
+  response.end(request.method === 'HEAD' ? undefined : body);
 }
 
 const server = http.createServer(send);

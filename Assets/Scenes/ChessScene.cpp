@@ -24,6 +24,7 @@
 #include "Assets/Scripts/DestinationMarker.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/KeyboardCursor.h"
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/Bishop.h"
 #include "Assets/Scripts/Pieces/King.h"
@@ -361,6 +362,31 @@ void BuildSavePanel(SceneObject& canvas, GameManager& manager)
     manager.T_Text = &slot;
 }
 
+// The notice over everything, facing the player it is for, between the board
+// and that player's buttons.
+void BuildNotice(SceneObject& canvas)
+{
+    constexpr float Width = 960;
+    constexpr float Height = 170;
+    constexpr float Y = 640;
+    SceneObject& holder = Node(canvas, "Notice", {0, 0, 0}, 0, 0);
+    auto& notice = holder.Add<Notice>();
+    SceneObject& card = Node(holder, "NoticeCard", {0, -Y, 0}, Width, Height);
+    Paint(card, PanelCard, style::RoundedRect(Width, Height, 36), true);
+    card.Add<duo::Button>();
+    SceneObject& badge = Node(card, "Badge", {-Width / 2 + 70, 0, 0}, 84, 84);
+    Paint(badge, style::Danger, style::Circle(84));
+    AddLabel(badge, "Mark", "!", {0, 0, 0}, 84, 84, 56, style::TextPrimary, true);
+    duo::Label& text = AddLabel(card, "NoticeText", "", {60, 0, 0}, Width - 190, Height - 20, 34, style::TextPrimary);
+    text.Align = duo::TextAlign::Left;
+    card.SetShown(false);
+    notice.Card = &card;
+    notice.T_Text = &text;
+    notice.NearPlace = {0, -Y, 0};
+    notice.FarPlace = {0, Y, 0};
+    notice.ShowSeconds = 8;
+}
+
 void BuildChessScene(duo::World& world)
 {
     SceneObject& canvas = world.CreateRoot("Canvas");
@@ -469,6 +495,7 @@ void BuildChessScene(duo::World& world)
     cursor.BlackControls = &black_band;
     Node(canvas, "Announcer", {0, 0, 0}, 0, 0).Add<Announcer>();
     AddKeyFocusRing(canvas);
+    BuildNotice(canvas);
 }
 
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PageSwipe.h"
 #include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/PreferenceKeys.h"
@@ -21,13 +22,19 @@ void AddMenuRunnerSteps(duo::Runner& runner)
         out << "theme " << duo::Preferences::ReadInt(SelectedColorKey, 0) << "\n";
         for (int i = 0; i < SlotCount; ++i) {
             std::string raw = duo::Preferences::ReadText(SavedGameKey(i), "");
-            if (raw.empty())
+            if (raw.empty()) {
+                if (SavedBoard::HoldsNoText(i))
+                    out << "damaged " << i << "\n";
                 continue;
+            }
             if (auto record = PositionRecord::ReadSlot(raw))
                 out << "slot " << i << " " << SavedBoard::DisplayName(record->Name, std::string::npos) << "\n";
             else
                 out << "damaged " << i << "\n";
         }
+        // Whichever scene is open: the notice a player sees, if any.
+        auto* notice = r.GameWorld().FindInScene<Notice>();
+        out << "notice " << (notice && notice->IsShowing() ? notice->ShownText() : "none") << "\n";
     });
 }
 

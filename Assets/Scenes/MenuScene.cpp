@@ -13,6 +13,7 @@
 #include "Assets/Scripts/ButtonPressAnimation.h"
 #include "Assets/Scripts/FUN.h"
 #include "Assets/Scripts/MenuUI.h"
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PageSwipe.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
@@ -305,6 +306,31 @@ void BuildSettings(SceneObject& canvas, MenuUI& menu)
     menu.SettingsImage = &panel;
 }
 
+// The notice over everything at the top of the screen, where it covers only
+// the page's title (and the blank top edge of the first slots).
+void BuildNotice(SceneObject& canvas)
+{
+    constexpr float Width = 980;
+    constexpr float Height = 196;
+    constexpr float Y = 800;
+    SceneObject& holder = Box(canvas, "Notice", 0, 0, 0, 0);
+    auto& notice = holder.Add<Notice>();
+    SceneObject& card = Box(holder, "NoticeCard", 0, Y, Width, Height);
+    Rounded(card, style::SurfaceRaised, 36, true);
+    card.Add<duo::Button>();
+    SceneObject& badge = Box(card, "Badge", -Width / 2 + 70, 0, 84, 84);
+    Paint(badge, style::Danger, style::Circle(84));
+    AddLabel(badge, "Mark", "!", 0, 0, 84, 84, 56, style::TextPrimary, true);
+    duo::Label& text = AddLabel(card, "NoticeText", "", 60, 0, Width - 190, Height - 20, 34, style::TextPrimary, false,
+                                duo::TextAlign::Left);
+    card.SetShown(false);
+    notice.Card = &card;
+    notice.T_Text = &text;
+    notice.NearPlace = {0, Y, 0};
+    notice.FarPlace = {0, Y, 0};
+    notice.ShowSeconds = 8;
+}
+
 void BuildMenu(duo::World& world)
 {
     SceneObject& canvas = world.CreateRoot("Canvas");
@@ -329,6 +355,7 @@ void BuildMenu(duo::World& world)
     BuildPageTabs(canvas, menu);
     BuildSettings(canvas, menu);
     AddKeyFocusRing(canvas);
+    BuildNotice(canvas);
 }
 
 }

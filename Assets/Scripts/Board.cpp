@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/Move.h"
 #include "Assets/Scripts/PreferenceKeys.h"
@@ -31,11 +32,18 @@ std::string Problem(const RecordRefusal& why)
         return "it has " + std::to_string(why.Count) + " cells, not 64";
     case Fault::KingCount:
         return "it must hold exactly one king of each colour";
+    case Fault::PawnOnEndRow:
+        return "a pawn stands on its first or last row";
+    case Fault::TooManyPawns:
+        return "one colour has more than eight pawns";
+    case Fault::TooManyPieces:
+        return "one colour has more than sixteen pieces";
     case Fault::WaitingKingInCheck:
         return "the king of the side that is not to move is in check";
     case Fault::FieldCount:
     case Fault::TurnNotNumber:
     case Fault::EmptyName:
+    case Fault::NameNotText:
     case Fault::ThemeNotNumber:
         break;
     }
@@ -119,8 +127,10 @@ void Board::SetBoardIfLoaded()
     RecordRefusal why;
     auto game = PositionRecord::ReadOpenGame(record, &why);
     if (!game) {
-        duo::Log::Error("The game to open cannot be read (" + Problem(why) + "): \"" + record +
+        std::string shown = record.size() > 200 ? record.substr(0, 200) + "..." : record;
+        duo::Log::Error("The game to open cannot be read (" + Problem(why) + "): \"" + shown +
                         "\". A new game starts instead.");
+        Notice::Tell("The saved game could not be opened: " + Problem(why) + ". A new game starts instead.");
         IsAddingSavedPieces = false;
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/Log.h"
@@ -129,7 +130,11 @@ void GameManager::SaveBoardInSlot()
     PositionRecord record = board->CurrentPosition();
     record.Name = name;
     record.ColorTheme = duo::Preferences::ReadInt(SelectedColorKey, 0);
-    duo::Preferences::WriteText(SavedGameKey(slot), record.SlotText());
+    // A save that did not stick keeps the panel open with its name, so that
+    // the player can try again; the slot keeps what it held.
+    if (!Notice::StoredOrTold(duo::Preferences::WriteText(SavedGameKey(slot), record.SlotText()), "The game was not saved",
+            SaveBoard.Get()))
+        return;
     duo::OpenScene("Menu");
 }
 

@@ -41,7 +41,7 @@ void MenuUI::OnFrame()
 
 void MenuUI::Play()
 {
-    duo::Preferences::WriteText(LoadedLevelKey, "");
+    duo::Preferences::WriteText(LoadedLevelKey, "", duo::IfNotStored::KeepForThisRun);
     duo::OpenScene("Chess");
 }
 
@@ -56,7 +56,7 @@ void MenuUI::OpenCloseEditSaves()
         SavedBoardsHolder->CollectInSubtree(entries);
         for (SavedBoard* entry : entries)
             if (entry->B_DeleteSave)
-                entry->B_DeleteSave->Owner().SetShown(!editing && !entry->RawData.empty());
+                entry->B_DeleteSave->Owner().SetShown(!editing && entry->IsFilled());
     }
     ++i;
 }

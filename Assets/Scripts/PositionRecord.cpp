@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "Assets/Scripts/BoardSnapshot.h"
+#include "Platform/Utf8.h"
 
 namespace duochess {
 
@@ -67,6 +68,22 @@ std::optional<PositionRecord> ReadCellsAndTurn(std::string_view cells, std::stri
         return Refuse(why, {.Kind = Fault::CellCount, .Count = codes.size()});
     if (std::count(codes.begin(), codes.end(), 6) != 1 || std::count(codes.begin(), codes.end(), -6) != 1)
         return Refuse(why, {.Kind = Fault::KingCount});
+    // A pawn never stands on the first or the last row: it starts on the
+    // second and is promoted on the last.
+    for (int square = 0; square < PositionRecord::SquareCount; ++square) {
+        int row = square / 8;
+        if ((row == 0 || row == 7) && (codes[static_cast<size_t>(square)] == 1 || codes[static_cast<size_t>(square)] == -1))
+            return Refuse(why, {.Kind = Fault::PawnOnEndRow, .Count = static_cast<size_t>(square)});
+    }
+    for (int color = 0; color < 2; ++color) {
+        int sign = color == 0 ? 1 : -1;
+        auto pawns = std::count(codes.begin(), codes.end(), sign);
+        auto pieces = std::count_if(codes.begin(), codes.end(), [sign](int code) { return code * sign > 0; });
+        if (pawns > 8)
+            return Refuse(why, {.Kind = Fault::TooManyPawns, .Count = static_cast<size_t>(color)});
+        if (pieces > 16)
+            return Refuse(why, {.Kind = Fault::TooManyPieces, .Count = static_cast<size_t>(color)});
+    }
     // The side that has just moved cannot have left its own king attacked.
     int waiting = record.Turn % 2 == 0 ? -6 : 6;
     int waiting_square = static_cast<int>(std::find(codes.begin(), codes.end(), waiting) - codes.begin());
@@ -141,6 +158,10 @@ std::optional<PositionRecord> PositionRecord::ReadSlot(std::string_view text, Re
     // The save refuses an empty name.
     if (fields[2].empty())
         return Refuse(why, {.Kind = Fault::EmptyName});
+    // Every name the game saves is typed text; bytes that are not were never
+    // written by it.
+    if (!duo::IsValidUtf8(fields[2]))
+        return Refuse(why, {.Kind = Fault::NameNotText});
     if (!AllDigits(fields[3]))
         return Refuse(why, {.Kind = Fault::ThemeNotNumber, .Text = std::string(fields[3])});
     record->Name = std::string(fields[2]);

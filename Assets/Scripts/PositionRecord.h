@@ -27,8 +27,12 @@ struct RecordRefusal {
         CellEndsInMinus,    // the last cell is a lone "-"
         CellCount,          // Count: the cells found
         KingCount,          // not exactly one king of each colour
+        PawnOnEndRow,       // Count: the square of a pawn on row 0 or 7, where no pawn can stand
+        TooManyPawns,       // Count: the colour (0 White, 1 Black) with more than eight pawns
+        TooManyPieces,      // Count: the colour with more than sixteen pieces
         WaitingKingInCheck, // the side that has just moved left its own king attacked
         EmptyName,
+        NameNotText,        // the name is not UTF-8 text
         ThemeNotNumber,     // Text: the theme as written
     };
     Fault Kind = Fault::FieldCount;
@@ -50,13 +54,14 @@ public:
     int ColorTheme = 0;       // as written; -1 when it is beyond every int
 
     // The readers. A record must hold 64 cells of codes -6 to 6 with exactly
-    // one king of each colour, a turn from 0 to MaxTurn, and must not leave
-    // the king of the side that is not to move attacked (that side has just
-    // moved, and no move may do that). Each form adds its own field rules:
-    // the position text has exactly two fields; the open-game record at least
-    // three (the name may be empty, and the game reads nothing after it); the
-    // slot record exactly four, with a name that is not empty and a theme
-    // index of decimal digits. Never throws, whatever the text; says in `why`
+    // one king of each colour, no pawn on the first or last row, at most eight
+    // pawns and sixteen pieces of each colour, a turn from 0 to MaxTurn, and
+    // must not leave the king of the side that is not to move attacked (that
+    // side has just moved, and no move may do that). Each form adds its own
+    // field rules: the position text has exactly two fields; the open-game
+    // record at least three (the name may be empty, and the game reads
+    // nothing after it); the slot record exactly four, with a name of UTF-8
+    // text that is not empty and a theme index of decimal digits. Never throws, whatever the text; says in `why`
     // what is wrong with a text that is not a record.
     static std::optional<PositionRecord> ReadPosition(std::string_view text, RecordRefusal* why = nullptr);
     static std::optional<PositionRecord> ReadOpenGame(std::string_view text, RecordRefusal* why = nullptr);

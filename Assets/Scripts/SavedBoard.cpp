@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/SceneObject.h"
@@ -43,6 +44,14 @@ std::string Problem(const RecordRefusal& why)
         return std::to_string(why.Count) + " cells instead of 64";
     case Fault::KingCount:
         return "not exactly one king of each colour";
+    case Fault::PawnOnEndRow:
+        return "a pawn stands on its first or last row";
+    case Fault::TooManyPawns:
+        return "more than eight pawns of one colour";
+    case Fault::TooManyPieces:
+        return "more than sixteen pieces of one colour";
+    case Fault::NameNotText:
+        return "the name is not text";
     case Fault::WaitingKingInCheck:
         return "the king of the side that is not to move is in check";
     case Fault::EmptyName:
@@ -72,6 +81,12 @@ std::string SavedBoard::DisplayName(std::string_view name, size_t max_chars)
     return out;
 }
 
+bool SavedBoard::HoldsNoText(int slot)
+{
+    std::string key = SavedGameKey(slot);
+    return duo::Preferences::HoldsUnreadable(key) || (duo::Preferences::Contains(key) && !duo::Preferences::HoldsText(key));
+}
+
 void SavedBoard::OnStart()
 {
     duo::SceneObject& entry = Owner();
@@ -89,10 +104,10 @@ void SavedBoard::OnStart()
     }
     SetPlayable(false);
     ShowState();
-    if (RawData.empty())
+    if (RawData.empty() && !StoredUnreadable)
         return;
 
-    if (!SplitString()) {
+    if (StoredUnreadable || !SplitString()) {
         m_damaged = true;
         if (T_Name)
             T_Name->Text = DamagedText;
@@ -173,15 +188,21 @@ void SavedBoard::LoadLevel()
     game.Cells = PrepareBoard();
     game.Turn = Turn;
     game.Name = Name;
-    duo::Preferences::WriteText(LoadedLevelKey, game.OpenGameText());
+    // The game scene reads it in a moment; a restart need not find it.
+    duo::Preferences::WriteText(LoadedLevelKey, game.OpenGameText(), duo::IfNotStored::KeepForThisRun);
     duo::OpenScene("Chess");
 }
 
 void SavedBoard::DeleteSave()
 {
     duo::Vibrate();
-    if (Index >= 0 && Index < SlotCount)
-        duo::Preferences::WriteText(SavedGameKey(Index), "");
+    if (Index >= 0 && Index < SlotCount) {
+        // A delete that did not stick leaves the slot as it is.
+        const duo::SceneObject* pressed = B_DeleteSave ? &B_DeleteSave->Owner() : &Owner();
+        if (!Notice::StoredOrTold(duo::Preferences::WriteText(SavedGameKey(Index), ""), "The saved game was not deleted",
+                pressed))
+            return;
+    }
     DisposeOfBoard();
 }
 
@@ -192,6 +213,7 @@ void SavedBoard::DisposeOfBoard()
     Name = "Empty";
     Turn = 0;
     m_damaged = false;
+    StoredUnreadable = false;
     if (T_Name)
         T_Name->Text = "Empty";
     if (B_Play)
@@ -219,7 +241,7 @@ void SavedBoard::ShowState()
     if (G_Damaged)
         G_Damaged->SetShown(m_damaged);
     if (G_Empty)
-        G_Empty->SetShown(RawData.empty());
+        G_Empty->SetShown(!IsFilled());
 }
 
 void SavedBoard::SetPlayable(bool playable)

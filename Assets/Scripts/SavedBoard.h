@@ -41,6 +41,12 @@ public:
     duo::Ref<duo::SceneObject> G_Damaged;     // shown while the slot holds a record that cannot be read
     duo::Ref<duo::SceneObject> G_Empty;       // shown while the slot is empty
     std::string DamagedText = "Damaged";
+    // Set by the list: the slot's key holds something that is no text at all,
+    // so the slot is damaged though RawData is empty.
+    bool StoredUnreadable = false;
+    // Whether slot `slot`'s key holds something other than text: a value the
+    // store could not read, or a number.
+    static bool HoldsNoText(int slot);
     size_t NameMaxChars = 12;
 
     void OnStart() override;
@@ -55,7 +61,7 @@ public:
     void DeleteSave();
     void DisposeOfBoard();
 
-    bool IsFilled() const { return !RawData.empty(); }
+    bool IsFilled() const { return !RawData.empty() || m_damaged; }
     bool IsDamaged() const { return m_damaged; }
     bool IsPlayable() const { return m_playable; }
 

@@ -18,6 +18,7 @@ void SavedBoardsManager::OnCreate()
             continue;
         }
         entry->RawData = duo::Preferences::ReadText(SavedGameKey(i), "");
+        entry->StoredUnreadable = SavedBoard::HoldsNoText(i);
         entry->Index = i;
         child->SetShown(true);
     }

@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Settings.h"
 
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/SceneObject.h"
 #include "Platform/PreferencesStore.h"
@@ -15,7 +16,11 @@ void Settings::OnCreate()
         Selected = list->FindChild("Selected");
 }
 
-void Settings::SelectColor() { duo::Preferences::WriteInt(SelectedColorKey, Index()); }
+void Settings::SelectColor()
+{
+    // A choice that did not stick leaves the marker on the stored one.
+    Notice::StoredOrTold(duo::Preferences::WriteInt(SelectedColorKey, Index()), "The board colours were not kept", &Owner());
+}
 
 int Settings::ShownTheme() const
 {

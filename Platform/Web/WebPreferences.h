@@ -1,8 +1,8 @@
 // Preferences in the browser's localStorage: one item per preference key,
 // named with a prefix, holding the value as JSON (an integer or a string).
-// An item that cannot be read is logged and reads as missing; a write the
-// browser refuses (storage full or turned off) is logged and the value stays
-// in memory for this visit.
+// An item that cannot be read is logged, reads as missing and is left as it is
+// until the key is written again. A write the browser refuses (storage full or
+// turned off) is logged and says why, like any store's.
 #pragma once
 
 #include <string>
@@ -24,7 +24,7 @@ public:
     void Unreadable(const std::string& key, const std::string& reason);
 
 protected:
-    void Changed(const std::string& key) override;
+    WriteResult StoreChange(const std::string& key, const Value& value) override;
 
 private:
     std::string m_prefix;

@@ -564,7 +564,8 @@ var DuoWebLibrary = {
 
   // localStorage: one item per preference key, named with a prefix, each a
   // JSON integer or string. Every readable item is handed to the store; an
-  // unreadable one is reported and read as missing.
+  // unreadable one is reported and read as missing. Texts go through the
+  // stack, so an item far longer than any preference is unreadable too.
   duo_web_prefs_load: function (store, prefix_ptr) {
     var prefix = UTF8ToString(prefix_ptr);
     var storage;
@@ -582,14 +583,21 @@ var DuoWebLibrary = {
       var name = storage.key(i);
       if (name !== null && name.indexOf(prefix) === 0) keys.push(name);
     }
+    var longest = 4096;
     keys.forEach(function (name) {
       var key = name.substring(prefix.length);
+      if (key.length > 256) return;
       var raw = storage.getItem(name);
+      if (raw === null) return;
       var value, problem = '';
-      try {
-        value = JSON.parse(raw);
-      } catch (e) {
-        problem = 'not JSON';
+      if (raw.length > longest) {
+        problem = 'too long for a preference';
+      } else {
+        try {
+          value = JSON.parse(raw);
+        } catch (e) {
+          problem = 'not JSON';
+        }
       }
       if (!problem && typeof value === 'number' && !(Number.isInteger(value) && value >= -2147483648 && value <= 2147483647))
         problem = 'not a whole number in range';
@@ -608,15 +616,17 @@ var DuoWebLibrary = {
     return 1;
   },
 
-  // Writes (or with kind -1 removes) one item; false when the browser refused.
+  // Writes one item: 1 when stored, 2 when the browser's storage for the page
+  // is full, 0 when the browser refused it otherwise.
   duo_web_prefs_write: function (prefix_ptr, key_ptr, kind, number, text_ptr) {
     var name = UTF8ToString(prefix_ptr) + UTF8ToString(key_ptr);
     try {
-      if (kind < 0) window.localStorage.removeItem(name);
-      else window.localStorage.setItem(name, kind === 0 ? String(number) : JSON.stringify(UTF8ToString(text_ptr)));
+      window.localStorage.setItem(name, kind === 0 ? String(number) : JSON.stringify(UTF8ToString(text_ptr)));
       return 1;
     } catch (e) {
-      return 0;
+      // Browsers name a full storage differently (and old ones only by code).
+      var full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22 || e.code === 1014);
+      return full ? 2 : 0;
     }
   },
 

@@ -9,9 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Assets/Scripts/PreferenceKeys.h"
+#include "PrefsFiles.h"
 #include "ReferenceChess.h"
 
 namespace {
+
+using prefstest::TempDir;
 
 struct Result {
     int ExitCode = -1;
@@ -27,12 +30,15 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
+// Runs duochess with `args`; a run that takes more than 30 seconds is stopped.
 Result RunDuochess(const std::vector<std::string>& args)
 {
-    auto dir = std::filesystem::temp_directory_path() / ("duochess-e2e-" + std::to_string(::getpid()));
+    static int runs = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+        ("duochess-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
     std::filesystem::create_directories(dir);
     auto err_path = dir / "stderr.txt";
-    std::string command = Quoted(DUOCHESS_EXECUTABLE);
+    std::string command = "timeout 30 " + Quoted(DUOCHESS_EXECUTABLE);
     for (auto& arg : args)
         command += " " + Quoted(arg);
     command += " 2>" + Quoted(err_path.string());
@@ -89,13 +95,135 @@ TEST(CommandLine, ARecordOpensAndAGameIsSavedIntoSlotFour)
     auto after = reference::Position::FromPieces("Kc1 Rd1 Rh1 ke8 pa6", 7);
     EXPECT_EQ(json.value(duochess::SavedGameKey(3), ""), after.Text() + "%Endgame%0") << json.dump();
     std::filesystem::remove(prefs);
+    std::filesystem::remove(prefs.string() + ".lock");
 }
 
-TEST(CommandLine, ARecordThatCannotBeReadStartsANewGame)
+TEST(CommandLine, ARecordThatCannotBeReadStartsANewGameAndSaysSo)
 {
-    Result result = RunDuochess({"--headless", "--record", "not a record", "--script", "dump"});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(Line(result.Out, "record"), reference::Position::Initial().Text());
+    for (std::string record : {std::string("not a record"), reference::Position::FromPieces("Ke1 Pa8 ke8", 1).Record()}) {
+        Result result = RunDuochess({"--headless", "--record", record, "--script", "dump"});
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(Line(result.Out, "record"), reference::Position::Initial().Text());
+        EXPECT_TRUE(Line(result.Out, "notice").starts_with("The saved game could not be opened: ")) << result.Out;
+    }
+}
+
+TEST(CommandLine, ABadValueIsAUsageErrorWithCodeTwo)
+{
+    const std::vector<std::vector<std::string>> usages {
+        {"--screenshot-width", "5"},
+        {"--screenshot-width", "wide"},
+        {"--no-such-option"},
+        {"--script-file", "/no/such/file"},
+        {"--headless", "--script", "no-such-step"},
+    };
+    for (const auto& args : usages)
+        EXPECT_EQ(RunDuochess(args).ExitCode, 2) << args[0];
+    EXPECT_EQ(RunDuochess({"--help"}).ExitCode, 0);
+}
+
+TEST(CommandLine, AnErrorQuotesOnlyTheStartOfARunawayStep)
+{
+    auto script = std::filesystem::temp_directory_path() / ("duochess-e2e-script-" + std::to_string(::getpid()));
+    std::ofstream(script) << "press " << std::string(1 << 20, 'x') << "\n";
+    Result result = RunDuochess({"--headless", "--script-file", script.string()});
+    std::filesystem::remove(script);
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_LT(result.Err.size(), 400u) << result.Err.substr(0, 400);
+    EXPECT_NE(result.Err.find("xxx...' (1048576 bytes)"), std::string::npos) << result.Err.substr(0, 400);
+}
+
+// Only a regular file is the game's to read and replace: anything else stops
+// a run without a window at once, with code 2, and is left as it was.
+TEST(CommandLine, APreferencesPathThatIsNotAFileEndsTheRunWithCodeTwo)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "folder.json" / "inside");
+    prefstest::WriteRaw(dir.path / "folder.json" / "mine.txt", "mine");
+    ::mkfifo((dir / "fifo.json").c_str(), 0600);
+    for (std::string path : {dir / "folder.json", dir / "fifo.json", std::string("/dev/full")}) {
+        Result result = RunDuochess({"--headless", "--prefs", path, "--script", "dump"});
+        EXPECT_EQ(result.ExitCode, 2) << path;
+        EXPECT_EQ(result.Out, "") << path;
+        EXPECT_NE(result.Err.find("cannot keep preferences: " + path + " is "), std::string::npos) << result.Err;
+    }
+    EXPECT_EQ(prefstest::Names(dir.path), (std::vector<std::string> {"fifo.json", "folder.json"}));
+    EXPECT_EQ(prefstest::Names(dir.path / "folder.json"), (std::vector<std::string> {"inside", "mine.txt"}));
+}
+
+namespace {
+// A script that saves the game after one move into `slot` (0 to 9) under `name`.
+std::string SaveScript(int slot, const std::string& name)
+{
+    std::string script = "scene Chess; move e2e4; press SaveButton; wait 0.3; press SaveNameInput; type " + name;
+    for (int i = 0; i < slot; ++i)
+        script += "; press PlusButton";
+    return script + "; press SaveConfirmButton; frames 2; dump";
+}
+
+std::string SlotName(const std::string& prefs, int slot)
+{
+    std::ifstream file(prefs);
+    auto json = nlohmann::json::parse(file, nullptr, false);
+    std::string record = json.is_object() ? json.value(duochess::SavedGameKey(slot), "") : "";
+    size_t first = record.find('%');
+    size_t second = first == std::string::npos ? first : record.find('%', first + 1);
+    size_t third = second == std::string::npos ? second : record.find('%', second + 1);
+    return third == std::string::npos ? "" : record.substr(second + 1, third - second - 1);
+}
+}
+
+// Two copies of the game saving different slots into one file at the same
+// moment both keep their save, every time.
+TEST(CommandLine, TwoRunsSavingDifferentSlotsAtOnceKeepBoth)
+{
+    TempDir dir;
+    std::string prefs = dir / "prefs.json";
+    for (int round = 0; round < 4; ++round) {
+        std::string first = "First" + std::to_string(round);
+        std::string second = "Second" + std::to_string(round);
+        std::string command = "timeout 30 " + Quoted(DUOCHESS_EXECUTABLE) + " --headless --prefs " + Quoted(prefs);
+        FILE* a = ::popen((command + " --script " + Quoted(SaveScript(1, first)) + " >/dev/null").c_str(), "r");
+        FILE* b = ::popen((command + " --script " + Quoted(SaveScript(2, second)) + " >/dev/null").c_str(), "r");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(::pclose(a), 0);
+        EXPECT_EQ(::pclose(b), 0);
+        EXPECT_EQ(SlotName(prefs, 1), first) << "round " << round;
+        EXPECT_EQ(SlotName(prefs, 2), second) << "round " << round;
+    }
+}
+
+// The save of a player on a full disk: the notice says why, the save panel
+// stays, the run says it failed, and the slot keeps its old save.
+TEST(CommandLine, ASaveOnAFullDiskSaysWhyAndKeepsTheOldSave)
+{
+    TempDir dir;
+    std::string report = prefstest::InChild([&]() -> std::string {
+        std::string why = prefstest::MountSmallDisk(dir.path.string(), "256k");
+        if (!why.empty())
+            return "SKIP: " + why + " (a full filesystem needs a tmpfs of the test's own)";
+        std::string prefs = dir / "prefs.json";
+        Result old_save = RunDuochess({"--headless", "--prefs", prefs, "--script", SaveScript(0, "Old")});
+        if (old_save.ExitCode != 0 || SlotName(prefs, 0) != "Old")
+            return "the first save failed: " + old_save.Err;
+        prefstest::FillDisk(dir.path.string());
+        Result result = RunDuochess({"--headless", "--prefs", prefs, "--script", SaveScript(0, "New")});
+        std::string notice = Line(result.Out, "notice");
+        if (notice != "The game was not saved: there is no space left on the disk.")
+            return "the notice reads: " + notice + "\n" + result.Out;
+        if (Line(result.Out, "moves") != "" || Line(result.Out, "scene") != "")
+            return "the save panel is not open over the board in the game:\n" + result.Out;
+        if (result.ExitCode != 1)
+            return "the run ended with code " + std::to_string(result.ExitCode);
+        if (result.Err.find("could not be stored: there is no space left on the disk") == std::string::npos)
+            return "the run did not say why: " + result.Err;
+        if (SlotName(prefs, 0) != "Old")
+            return "the old save is gone";
+        return "";
+    }, 60);
+    if (report.starts_with("SKIP: "))
+        GTEST_SKIP() << report.substr(6);
+    EXPECT_EQ(report, "");
 }
 
 namespace {

@@ -1,5 +1,6 @@
-// Any bytes as a preferences file: opening it never crashes, a file it cannot
-// read is set aside whole, and whatever it reads survives a save and reload.
+// Any bytes as a preferences file: opening it never crashes and never touches
+// the file; the first write keeps a file that needed repair beside the new
+// one, byte for byte, and every value that was read survives it.
 
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +17,17 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    using Finding = duo::OpeningNews::Finding;
     static const fs::path dir = [] {
         fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         fs::path d = base / ("duochess-fuzz-prefs-" + std::to_string(::getpid()));
@@ -34,25 +44,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     duo::Log::Clear();
     duo::FilePreferences prefs(path.string());
-    if (!prefs.SetAside().empty()) {
-        std::ifstream kept(prefs.SetAside(), std::ios::binary);
-        std::string content((std::istreambuf_iterator<char>(kept)), {});
-        if (content != bytes)
-            std::abort();
-        if (!prefs.Values().empty())
-            std::abort();
-    }
+    Finding found = prefs.Opening().What;
+    if (found == Finding::Refused)
+        std::abort();
+    if (found == Finding::AllUnreadable && !prefs.Values().empty())
+        std::abort();
+    if (ReadAll(path) != bytes)
+        std::abort();
+
     auto before = prefs.Values();
-    prefs.WriteInt(duochess::SelectedColorKey, 3);
+    if (!prefs.WriteInt(duochess::SelectedColorKey, 3))
+        std::abort();
     before[duochess::SelectedColorKey] = 3;
+    bool repaired = found != Finding::Clean;
+    if (repaired != !prefs.KeptCopy().empty())
+        std::abort();
+    if (repaired && ReadAll(prefs.KeptCopy()) != bytes)
+        std::abort();
     duo::FilePreferences reread(path.string());
-    if (!reread.SetAside().empty())
+    if (reread.Opening().What != Finding::Clean)
         std::abort();
-    // Strings with invalid UTF-8 are stored with replacement characters, so
-    // compare keys and ints exactly and strings only when they were valid.
-    if (reread.Values().size() != before.size())
-        std::abort();
-    if (reread.ReadInt(duochess::SelectedColorKey) != 3)
+    if (reread.Values() != before)
         std::abort();
     return 0;
 }

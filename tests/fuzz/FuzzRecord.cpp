@@ -17,6 +17,7 @@
 #include "FuzzGame.h"
 #include "Platform/Button.h"
 #include "Platform/SceneObject.h"
+#include "Platform/Utf8.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (world.HasScene("Chess")) {
             world.OpenSceneNow("Chess");
             runner.Frames(3);
-            auto opened = duochess::PositionRecord::ReadOpenGame(record);
+            auto opened = duochess::PositionRecord::ReadOpenGame(prefs.ReadText(duochess::LoadedLevelKey));
             if (Shown(world) != (opened ? opened->PositionText() : new_game))
                 std::abort();
             runner.WriteDump(out);
@@ -68,11 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (auto* button = play->Get<duo::Button>())
                     button->Press();
             runner.Frames(3);
-            auto slot = duochess::PositionRecord::ReadSlot(record);
+            // The store keeps text as UTF-8, so the slot holds the record as stored.
+            auto slot = duochess::PositionRecord::ReadSlot(prefs.ReadText(duochess::SavedGameKey(4)));
             if (slot ? Shown(world) != slot->PositionText() : world.SceneName() != "Menu")
                 std::abort();
         }
-        if (prefs.ReadText(duochess::SavedGameKey(4)) != record)
+        if (prefs.ReadText(duochess::SavedGameKey(4)) != duo::ValidUtf8(record))
             std::abort();
     }
     return 0;

@@ -18,6 +18,7 @@
 #include "Platform/Runner.h"
 #include "Platform/World.h"
 #include "ReferenceChess.h"
+#include "TestStore.h"
 
 namespace chesstest {
 
@@ -110,7 +111,7 @@ public:
     // Selects the piece on `square` through its own button, as a press does.
     void Select(std::string_view square) { At(square)->Press->Press(); }
 
-    duo::PreferencesStore prefs;
+    storetest::TestStore prefs;
     duo::World world;
     std::ostringstream out;
     duo::Runner runner;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "ChessGame.h"
 #include "Platform/InputField.h"
@@ -49,6 +50,41 @@ TEST(GameManager, SavesIntoTheChosenSlotAndGoesToTheMenu)
     game.Press("SaveConfirmButton");
     EXPECT_EQ(game.prefs.ReadText(duochess::SavedGameKey(3)), position + "%My 100 game%3");
     EXPECT_TRUE(menu_built);
+    EXPECT_EQ(game.world.SceneName(), "Menu");
+}
+
+// A save the store cannot keep leaves everything as it was, so that nothing is
+// lost: the game, the panel with the typed name, and the slot's old save. The
+// player who pressed save is told why, and can try again.
+TEST(GameManager, ASaveThatIsNotStoredKeepsThePanelOpenWithItsNameAndSaysWhy)
+{
+    ChessGame game;
+    game.world.RegisterScene("Menu", [](duo::World& w) { w.CreateRoot("MenuCanvas"); });
+    game.prefs.WriteText(duochess::SavedGameKey(0), "the old save");
+    game.Play("e2e4");
+    std::string position = game.Record();
+    game.prefs.Refusal = "there is no space left on the disk";
+    game.Press("SaveButton");
+    game.Wait(0.3);
+    game.Press("SaveNameInput");
+    game.Run("type Evening");
+    game.Press("SaveConfirmButton");
+    game.Wait(0.5);
+    EXPECT_EQ(game.world.SceneName(), "Chess");
+    EXPECT_TRUE(Manager(game).SavePanel->IsShown());
+    EXPECT_EQ(Manager(game).SavedBoardName->Text, "Evening");
+    EXPECT_EQ(game.prefs.ReadText(duochess::SavedGameKey(0)), "the old save");
+    EXPECT_EQ(game.Record(), position);
+    auto* notice = game.world.FindInScene<duochess::Notice>();
+    ASSERT_TRUE(notice && notice->IsShowing());
+    EXPECT_EQ(notice->ShownText(), "The game was not saved: there is no space left on the disk.");
+    // The save panel faces White, who pressed it.
+    EXPECT_FALSE(notice->FacesFarPlayer());
+    EXPECT_EQ(notice->Card->LocalPosition.y, notice->NearPlace.y);
+
+    game.prefs.Refusal.clear();
+    game.Press("SaveConfirmButton");
+    EXPECT_EQ(game.prefs.ReadText(duochess::SavedGameKey(0)), position + "%Evening%0");
     EXPECT_EQ(game.world.SceneName(), "Menu");
 }
 

@@ -71,7 +71,7 @@ TEST(PositionRecord, ReadsBackWhatItWritesInEveryForm)
         {Position::FromPieces("Ke1 Qd4 ke8 pa7", 7), "Black to move"},
         {Position::FromPieces("Kf7 Qg7 kh8", 1), "Caf\xc3\xa9 mate"},  // mated, as saved at the end
         {Position::FromPieces("Ke1 Re4 ke8", 1), "In check"},          // the side to move may be in check
-        {Position::FromPieces("Pa8 Ke1 ke8 ph1", 1000000000), "Long"},  // pawns on their last rows, the last turn
+        {Position::FromPieces("Pa7 Ke1 ke8 ph2", 1000000000), "Long"},  // pawns a step from promotion, the last turn
     };
     for (const auto& [position, name] : cases) {
         PositionRecord written = RecordOf(position, name, 3);
@@ -144,6 +144,22 @@ TEST(PositionRecord, EveryFormRefusesAPositionThatBreaksARule)
         {"White left in check by a pawn", CellsOf(Position::FromPieces("Ke4 pd5 ke8", 0)), "1",
             Fault::WaitingKingInCheck},
         {"the kings side by side", CellsOf(Position::FromPieces("Ke4 ke5", 0)), "0", Fault::WaitingKingInCheck},
+        // No pawn stands on its first or last row; no side has more pawns or
+        // pieces than it starts with.
+        {"a white pawn on its first row", CellsOf(Position::FromPieces("Ke1 Pa1 ke8", 0)), "0", Fault::PawnOnEndRow, 0},
+        {"a white pawn on its last row", CellsOf(Position::FromPieces("Ke1 Pc8 kh7", 0)), "1", Fault::PawnOnEndRow, 58},
+        {"a black pawn on its last row", CellsOf(Position::FromPieces("Ke1 ke8 pb1", 0)), "0", Fault::PawnOnEndRow, 1},
+        {"a black pawn on its first row", CellsOf(Position::FromPieces("Ke1 ke8 ph8", 0)), "0", Fault::PawnOnEndRow, 63},
+        {"nine white pawns", CellsOf(Position::FromPieces("Ke1 ke8 Pa2 Pb2 Pc2 Pd2 Pe2 Pf2 Pg2 Ph2 Pa3", 0)), "0",
+            Fault::TooManyPawns, 0},
+        {"nine black pawns", CellsOf(Position::FromPieces("Ke1 ke8 pa7 pb7 pc7 pd7 pe7 pf7 pg7 ph7 ph6", 0)), "0",
+            Fault::TooManyPawns, 1},
+        {"seventeen white pieces",
+            CellsOf(Position::FromPieces("Ke1 ke8 Pa2 Pb2 Pc2 Pd2 Pe2 Pf2 Pg2 Ph2 Qd1 Ra1 Rh1 Nb1 Ng1 Bc1 Bf1 Qa3", 0)), "0",
+            Fault::TooManyPieces, 0},
+        {"seventeen black pieces",
+            CellsOf(Position::FromPieces("Ke1 ke8 pa7 pb7 pc7 pd7 pe7 pf7 pg7 ph7 qd8 ra8 rh8 nb8 ng8 bc8 bf8 qa6", 0)), "0",
+            Fault::TooManyPieces, 1},
         {"an empty turn", cells, "", Fault::TurnNotNumber},
         {"a negative turn", cells, "-1", Fault::TurnNotNumber},
         {"a turn with a plus", cells, "+3", Fault::TurnNotNumber},
@@ -195,6 +211,8 @@ TEST(PositionRecord, EachFormKeepsItsOwnFieldRules)
         {"a megabyte of percent signs", std::string(1 << 20, '%'), Fault::FieldCount, Fault::TurnNotNumber,
             Fault::FieldCount, (1 << 20) + 1},
         {"a slot with an empty name", cells + "%3%%0", Fault::FieldCount, std::nullopt, Fault::EmptyName, 4},
+        // The game reads no name; the menu shows a slot's, which must be text.
+        {"a name with a stray byte", cells + "%3%Caf\xe9%0", Fault::FieldCount, std::nullopt, Fault::NameNotText, 4},
         {"an empty theme", cells + "%3%Game%", Fault::FieldCount, std::nullopt, Fault::ThemeNotNumber, 4},
         {"a negative theme", cells + "%3%Game%-1", Fault::FieldCount, std::nullopt, Fault::ThemeNotNumber, 4},
         {"a theme that is a word", cells + "%3%Game%blue", Fault::FieldCount, std::nullopt, Fault::ThemeNotNumber, 4},

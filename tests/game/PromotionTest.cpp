@@ -2,6 +2,7 @@
 // history, and a board that waits for the choice.
 #include <gtest/gtest.h>
 
+#include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/Pieces/Move.h"
 #include "Assets/Scripts/Pieces/Pawn.h"
 #include "ChessGame.h"
@@ -71,14 +72,17 @@ TEST(Promotion, EveryChoiceForBothColoursAndUndoGivesThePawnBack)
     }
 }
 
-TEST(Promotion, APawnThatARecordPlacesOnItsLastRowPromotesAtOnce)
+// No pawn can stand on its last row: a record that puts one there would open
+// on a promotion nobody made, so it is refused and the players are told.
+TEST(Promotion, ARecordWithAPawnOnItsLastRowOpensANewGameAndSaysSo)
 {
     ChessGame game(Position::FromPieces("Ke1 Pc8 kh7", 1));
-    EXPECT_EQ(game.Dump()["panel"], "White");
-    game.Press("Knight0");
-    EXPECT_EQ(game.At("c8")->Type, PieceType::Knight);
+    EXPECT_EQ(game.Record(), Position::Initial().Text());
     EXPECT_EQ(game.Dump()["panel"], "none");
-    EXPECT_EQ(game.Moves(), reference::LegalMoveNames(Position::FromPieces("Ke1 Nc8 kh7", 1)));
+    auto* notice = game.world.FindInScene<duochess::Notice>();
+    ASSERT_TRUE(notice && notice->IsShowing());
+    EXPECT_EQ(notice->ShownText(),
+        "The saved game could not be opened: a pawn stands on its first or last row. A new game starts instead.");
 }
 
 TEST(Promotion, TwoPromotionsAreTwoNotes)

@@ -169,7 +169,7 @@ describe('preferences', () => {
     },
   };
   for (const [name, init] of Object.entries(refusals)) {
-    test(`${name} leaves the game running on memory, with a warning`, async () => {
+    test(`${name} leaves the game running, with a warning that says so`, async () => {
       const session = await phone(browser, {init});
       const warnings = [];
       session.page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
@@ -178,7 +178,7 @@ describe('preferences', () => {
       await waitFor(async () => texts(await lastFrame(session.page)).includes('Taps: 1'), {what: 'the count'});
       await tap(session.page, 'TapButton');
       await waitFor(async () => texts(await lastFrame(session.page)).includes('Taps: 2'), {what: 'the count'});
-      assert.ok(warnings.some((w) => /visit only/.test(w)), warnings.join('\n'));
+      assert.ok(warnings.some((w) => /refused to store|cannot be kept|keeps no storage/.test(w)), warnings.join('\n'));
       assert.deepEqual(session.problems, []);
       await session.context.close();
     });

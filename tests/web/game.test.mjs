@@ -200,6 +200,48 @@ describe('game', () => {
     await context.close();
   });
 
+  test('a save the browser has no room for says so, keeps the panel open, and goes through once there is room', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    // Fills the page's storage to the last character before the game starts.
+    const fill = () => {
+      if (window.duoFilled) return;
+      window.duoFilled = true;
+      let size = 1 << 20;
+      for (let i = 0; size >= 1; i++) {
+        try {
+          localStorage.setItem(`filler${i}`, 'x'.repeat(size));
+        } catch {
+          size = Math.floor(size / 2);
+        }
+      }
+    };
+    const {context, page, problems} = await fresh({init: fill});
+    await newGame(page);
+    await move(page, 12, 28);
+    await tap(page, 'SaveButton');
+    await waitShown(page, 'SaveNameInput');
+    await page.waitForTimeout(400);
+    await tap(page, 'SaveNameInput');
+    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await page.keyboard.type('Full');
+    await tap(page, 'SaveConfirmButton');
+    const says = 'The game was not saved: the browser\'s storage for this page is full.';
+    await waitFor(async () => (await lastFrame(page)).some((item) => item.kind === 'text' && item.name === says),
+      {what: 'the notice'});
+    assert.equal(await scene(page), 'Chess');
+    assert.ok(await centre(page, 'SaveNameInput'), 'the save panel stays open');
+    assert.ok((await lastFrame(page)).some((item) => item.kind === 'text' && item.name === 'Full'), 'the typed name stays');
+    assert.equal(await page.evaluate(() => localStorage.getItem('duochess.SavedGame0')), null);
+
+    await page.evaluate(() => localStorage.removeItem('filler0'));
+    await tap(page, 'SaveConfirmButton');
+    await waitScene(page, 'Menu');
+    const record = await page.evaluate(() => localStorage.getItem('duochess.SavedGame0'));
+    assert.ok(record && JSON.parse(record).endsWith('%Full%0'), `slot 0 holds ${record}`);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test('checkmate vibrates the phone where the browser can', async (t) => {
     if (!needs(t, 'Menu', 'Chess')) return;
     const {context, page, problems} = await fresh();

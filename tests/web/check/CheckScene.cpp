@@ -109,7 +109,8 @@ void BuildCheck(World& world)
     };
     show();
     tap.Add<Button>().AddPressListener([show] {
-        Preferences::WriteInt("Taps", Preferences::ReadInt("Taps") + 1);
+        // The count goes on for this visit even where the browser keeps nothing.
+        Preferences::WriteInt("Taps", Preferences::ReadInt("Taps") + 1, IfNotStored::KeepForThisRun);
         show();
     });
 
