@@ -68,6 +68,9 @@ public:
     // The opening news the first time it is asked for, Clean after that, so
     // that the player hears it once however many scenes open.
     OpeningNews TakeOpeningNews();
+    // Whether the key holds a value kept for this run that has not been
+    // stored yet (its last write was refused and asked to be kept).
+    bool IsKeptOnlyForThisRun(const std::string& key) const { return m_pending.contains(key); }
     // Writes of this run that were not stored, and why the last one was not.
     int UnstoredWrites() const { return m_unstoredWrites; }
     const std::string& LastUnstoredReason() const { return m_lastUnstoredReason; }
@@ -113,6 +116,7 @@ inline WriteResult WriteText(const std::string& key, const std::string& value, I
 inline bool Contains(const std::string& key) { return Store().Contains(key); }
 inline bool HoldsUnreadable(const std::string& key) { return Store().HoldsUnreadable(key); }
 inline bool HoldsText(const std::string& key) { return Store().HoldsText(key); }
+inline bool IsKeptOnlyForThisRun(const std::string& key) { return Store().IsKeptOnlyForThisRun(key); }
 }
 
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/PageSwipe.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
+#include "Platform/Log.h"
 #include "Platform/SceneObject.h"
 #include "Platform/PreferencesStore.h"
 #include "Platform/World.h"
@@ -19,6 +21,26 @@ duo::Color Mix(duo::Color a, duo::Color b, float t)
         return b;
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
+
+// The game in progress, if one is kept and can go on: a finished game is
+// kept as nothing, and a game that has not moved yet is no game to continue.
+// One that cannot be read is logged when `log` is set.
+std::optional<KeptGame> GameToContinue(bool log)
+{
+    std::string text = duo::Preferences::ReadText(GameInProgressKey, "");
+    if (text.empty())
+        return std::nullopt;
+    std::string why;
+    auto game = KeptGame::Read(text, &why);
+    if (!game) {
+        if (log)
+            duo::Log::Warning("The game in progress that was kept cannot be read (" + why + "); it is not offered.");
+        return std::nullopt;
+    }
+    if (game->Moves.empty())
+        return std::nullopt;
+    return game;
+}
 }
 
 void MenuUI::OnCreate()
@@ -27,6 +49,39 @@ void MenuUI::OnCreate()
         world->TargetFrameRate = 60;
     if (SettingsBkgr)
         SettingsBkgr->SetShown(false);
+    ShowKeptGame();
+}
+
+void MenuUI::ShowKeptGame()
+{
+    auto game = GameToContinue(true);
+    if (ContinueButton)
+        ContinueButton->SetShown(game.has_value());
+    if (HiddenWhileContinuing)
+        HiddenWhileContinuing->SetShown(!game);
+    if (game && ContinueDetail) {
+        // A promotion waits for the side that has just moved.
+        bool choosing = game->IsPromotionOpen();
+        int turn = choosing ? game->Now.Turn - 1 : game->Now.Turn;
+        const char* side = turn % 2 == 0 ? "White" : "Black";
+        ContinueDetail->Text = "Move " + std::to_string(turn / 2 + 1) + " \u00B7 " + side +
+            (choosing ? " to promote" : " to move");
+    }
+}
+
+void MenuUI::Continue()
+{
+    auto game = GameToContinue(false);
+    if (!game) {
+        ShowKeptGame();
+        return;
+    }
+    // The game opens on its start and plays its moves back; a restart then
+    // starts it over from there.
+    PositionRecord start = game->Start;
+    start.Name.clear();
+    duo::Preferences::WriteText(LoadedLevelKey, start.OpenGameText(), duo::IfNotStored::KeepForThisRun);
+    duo::OpenScene("Chess", ContinueSceneNote);
 }
 
 void MenuUI::OnFrame()
