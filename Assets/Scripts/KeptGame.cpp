@@ -122,11 +122,13 @@ bool KeptGame::Apply(std::vector<int>& cells, int turn, const KeptMove& move, bo
 std::optional<KeptGame> KeptGame::Read(std::string_view text, std::string* why)
 {
     auto words = Words(text);
-    if (words.size() < 3 || words[0] != Format) {
-        if (!words.empty() && words[0].starts_with("DuoChessGame/"))
+    if (words[0] != Format) {
+        if (words[0].starts_with("DuoChessGame/"))
             return Refuse(why, "it was kept in another format (" + std::string(words[0].substr(0, 40)) + ")");
         return Refuse(why, "it is not a kept game");
     }
+    if (words.size() < 3)
+        return Refuse(why, "it is cut short");
     if (words.size() - 3 > MaxMoves)
         return Refuse(why, "it has more than " + std::to_string(MaxMoves) + " moves");
     KeptGame game;
