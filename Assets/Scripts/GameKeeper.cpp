@@ -86,7 +86,7 @@ void GameKeeper::Begin(const PositionRecord& start)
 duo::Routine GameKeeper::WaitForStart()
 {
     co_await duo::WaitFor([this] { return BoardIsReady(); });
-    Begin(game.Start);
+    Begin(m_board->CurrentPosition());
 }
 
 duo::Routine GameKeeper::Resume(KeptGame game)
