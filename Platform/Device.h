@@ -2,13 +2,54 @@
 // world passes the game's requests on.
 #pragma once
 
+#include <string>
+
 namespace duo {
+
+// A text the game hands the player as a file of its own, such as a game's
+// moves: the backend saves it, shares it or downloads it, as its device does.
+struct ExportedFile {
+    // A plain file name the game made, with no folder in it.
+    std::string FileName;
+    std::string MediaType = "text/plain";
+    // What a share sheet shows above the file.
+    std::string Title;
+    std::string Text;
+};
+
+// What became of an exported file, for the game to tell the player.
+struct ExportOutcome {
+    enum class Kind {
+        Failed,
+        Saved,       // written to Path
+        Shared,      // handed to the system's share sheet
+        Downloaded,  // handed to the browser as a download
+    };
+    Kind Result = Kind::Failed;
+    std::string Path;
+    // The text is on the clipboard too.
+    bool Copied = false;
+    // Why it failed, in a few words.
+    std::string Problem;
+
+    bool Done() const { return Result != Kind::Failed; }
+    static ExportOutcome Failure(std::string problem)
+    {
+        ExportOutcome outcome;
+        outcome.Problem = std::move(problem);
+        return outcome;
+    }
+};
 
 // What a backend offers the game beyond drawing; a headless run has none.
 class DeviceServices {
 public:
     virtual ~DeviceServices() = default;
     virtual void Vibrate() { }
+    virtual ExportOutcome ExportFile(const ExportedFile&)
+    {
+        return ExportOutcome::Failure("this device cannot keep files");
+    }
 };
 
 // The services the backend lent the world. Every request is counted, so
@@ -16,15 +57,21 @@ public:
 class Device {
 public:
     void Use(DeviceServices* services) { m_services = services; }
+    DeviceServices* Services() const { return m_services; }
     void Vibrate();
     int Vibrations() const { return m_vibrations; }
+    ExportOutcome ExportFile(const ExportedFile& file);
+    int Exports() const { return m_exports; }
 
 private:
     DeviceServices* m_services = nullptr;
     int m_vibrations = 0;
+    int m_exports = 0;
 };
 
 // Vibrates the phone, through the current world.
 void Vibrate();
+// Hands a file to the player, through the current world.
+ExportOutcome ExportFile(const ExportedFile& file);
 
 }
