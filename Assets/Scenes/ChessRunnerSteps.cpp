@@ -325,7 +325,9 @@ void ExportStep(duo::Runner& runner, std::string_view args)
         path.erase(path.begin());
     if (path.empty())
         throw duo::RunnerError("export takes the file to write, such as export game.pgn");
-    Settle(runner);
+    // As the dump does, the kings' watches see the settled position first,
+    // so that a game that has just ended carries its result.
+    RefreshWatch(runner, Settle(runner));
     auto* sheet = runner.GameWorld().FindInScene<ScoreSheet>();
     if (!sheet)
         throw duo::RunnerError("export: the game scene is not open");

@@ -171,11 +171,12 @@ void MoveListPanel::Export()
 duo::Routine MoveListPanel::ExportWhenWritten()
 {
     int exports = m_exports;
-    // A move still in flight is written when it lands; a promotion still
-    // waiting for its choice is not part of the game yet.
+    // A move still in flight is written when it lands and the game has
+    // judged it; a promotion still waiting for its choice is not part of the
+    // game yet.
     co_await duo::WaitFor([this] {
         auto* board = duo::FindInScene<Board>();
-        return !m_sheet || m_sheet->IsComplete() || !board || board->IsPromotionPending();
+        return !m_sheet || m_sheet->IsJudged() || !board || board->IsPromotionPending();
     });
     if (!m_sheet || exports != m_exports)
         co_return;
@@ -198,7 +199,7 @@ std::string MoveListPanel::Told(const duo::ExportOutcome& outcome)
     case Kind::Shared:
         return "Ready to share";
     case Kind::Downloaded:
-        return "Downloaded";
+        return outcome.Path.empty() ? "Downloaded" : "Downloaded as " + outcome.Path;
     case Kind::Failed:
         break;
     }

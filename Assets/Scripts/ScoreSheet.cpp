@@ -110,7 +110,25 @@ void ScoreSheet::WriteSettled()
         }
     entry.San = move.San();
     entry.Written = true;
+    m_looksAtWrite = WatchLooks();
     ++m_revision;
+}
+
+long ScoreSheet::WatchLooks() const
+{
+    long looks = 0;
+    if (m_board)
+        for (int i = 0; i < m_board->SquareCount(); ++i)
+            if (auto* king = dynamic_cast<King*>(m_board->PieceAt(i)))
+                looks += king->WatchSteps;
+    return looks;
+}
+
+bool ScoreSheet::IsJudged()
+{
+    // Each king's watch looks at every fixed step; both have looked once the
+    // count has gone up by two.
+    return IsComplete() && (m_entries.empty() || WatchLooks() >= m_looksAtWrite + 2);
 }
 
 std::vector<std::string> ScoreSheet::SanMoves()

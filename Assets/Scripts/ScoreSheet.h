@@ -39,6 +39,9 @@ public:
     std::vector<std::string> SanMoves();
     // Whether every move made has been written.
     bool IsComplete();
+    // Whether, besides, the kings' watch has looked at the position the last
+    // move reached, so that a checkmate or stalemate it ended has its result.
+    bool IsJudged();
     // The position the game began from, once the board has it.
     const PositionRecord& StartPosition() const { return m_start; }
     // Changes whenever a move is written or taken back.
@@ -60,6 +63,8 @@ private:
     };
 
     duo::Routine WaitForStart();
+    // How many times the kings' watches have looked at the board, together.
+    long WatchLooks() const;
     // Drops the moves that have been taken back: the sheet holds one move for
     // every ply the turn counter has gone since the start.
     void Sync();
@@ -72,6 +77,7 @@ private:
     bool m_started = false;
     bool m_rookOfCastleNext = false;
     long m_revision = 0;
+    long m_looksAtWrite = 0;
     duo::CalendarTime m_opened;
 };
 

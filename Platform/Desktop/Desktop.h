@@ -38,6 +38,8 @@ struct WindowOptions {
     std::function<void(World&)> Icon;
     float IconSize = 1080;
     std::vector<KeyBinding> KeyBindings;
+    // Where exported files go; empty for the player's documents folder.
+    std::string ExportFolder;
 };
 
 // Runs the world in a window until the player closes it; returns the exit code.

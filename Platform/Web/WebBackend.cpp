@@ -34,6 +34,7 @@ void duo_web_field_place(int field, float a, float b, float c, float d, float tx
                          int want_focus);
 void duo_web_css_point(float x, float y, float* out);
 void duo_web_vibrate(int ms);
+int duo_web_export(const char* name, const char* type, const char* title, const char* text);
 double duo_web_now();
 }
 
@@ -49,6 +50,21 @@ constexpr double MaxFrameSeconds = 0.1;
 class BrowserDevice : public DeviceServices {
 public:
     void Vibrate() override { duo_web_vibrate(VibrationMs); }
+    // The page offers the system's share sheet where there is one, and a
+    // download otherwise.
+    ExportOutcome ExportFile(const ExportedFile& file) override
+    {
+        int how = duo_web_export(file.FileName.c_str(), file.MediaType.c_str(), file.Title.c_str(), file.Text.c_str());
+        ExportOutcome outcome;
+        if (how == 1)
+            outcome.Result = ExportOutcome::Kind::Shared;
+        else if (how == 2)
+            outcome.Result = ExportOutcome::Kind::Downloaded;
+        else
+            outcome.Problem = "the browser offers no way to share or download it";
+        outcome.Path = how == 2 ? file.FileName : "";
+        return outcome;
+    }
 };
 
 int AlignCode(TextAlign align) { return align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1; }
