@@ -59,9 +59,13 @@ void GameManager::EndGameChk(const std::string& WinnerText)
 {
     if (m_gameOver)
         return;
-    // The watch judges the side to move, so the side that has just moved wins.
-    auto* board = duo::FindInScene<Board>();
-    bool white_wins = board ? board->Turn % 2 == 1 : WinnerText.rfind("White", 0) == 0;
+    // The result is the one the screen names; a text that names no colour
+    // is read from the board: the watch judges the side to move, so the side
+    // that has just moved wins.
+    bool white_wins = WinnerText.rfind(ColorName(PieceColor::White), 0) == 0;
+    if (!white_wins && WinnerText.rfind(ColorName(PieceColor::Black), 0) != 0)
+        if (auto* board = duo::FindInScene<Board>())
+            white_wins = board->Turn % 2 == 1;
     Finish(GameEnding::Checkmate, white_wins ? GameResult::WhiteWins : GameResult::BlackWins);
     StartRoutine(EndRoutine(EndScreen));
     if (T_WinnerText)
