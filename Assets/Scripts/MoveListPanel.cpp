@@ -194,7 +194,7 @@ std::string MoveListPanel::Told(const duo::ExportOutcome& outcome)
         std::string folder = slash == std::string::npos ? "" : outcome.Path.substr(0, slash);
         std::string name = slash == std::string::npos ? outcome.Path : outcome.Path.substr(slash + 1);
         std::string text = "Saved as " + name + (folder.empty() ? "" : " in " + folder);
-        return text + (outcome.Copied ? ", and copied" : "");
+        return text + (outcome.Copied ? ", and copied to the clipboard" : "");
     }
     case Kind::Shared:
         return "Ready to share";
@@ -203,7 +203,7 @@ std::string MoveListPanel::Told(const duo::ExportOutcome& outcome)
     case Kind::Failed:
         break;
     }
-    return "Not exported: " + outcome.Problem;
+    return "Not exported: " + outcome.Problem + (outcome.Copied ? " (the moves are on the clipboard)" : "");
 }
 
 }

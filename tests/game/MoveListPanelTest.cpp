@@ -139,7 +139,7 @@ TEST(MoveList, ExportsTheGameAndSaysWhereItWent)
     EXPECT_EQ(file.FileName.substr(file.FileName.size() - 4), ".pgn");
     EXPECT_TRUE(duo::IsPlainFileName(file.FileName));
     EXPECT_EQ(Panel(game).T_Status->Text,
-        "Saved as duochess-2025-03-09-1405.pgn in /home/player/Documents, and copied");
+        "Saved as duochess-2025-03-09-1405.pgn in /home/player/Documents, and copied to the clipboard");
 
     device.Reply = duo::ExportOutcome::Failure("the disk is full");
     game.Press("ExportButton");
