@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Assets/Game.h"
+#include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Platform/FilePreferences.h"
 #include "Platform/Log.h"
@@ -20,7 +21,6 @@
 
 #ifdef DUOCHESS_HAVE_DESKTOP
 #include "App/Icon.h"
-#include "App/KeyBindings.h"
 #include "Platform/Desktop/Desktop.h"
 #endif
 
@@ -58,7 +58,8 @@ int main(int argc, char** argv)
     app.add_flag("--headless", headless, "Run without a window, with simulated time, driven by a script");
     app.add_option("--script", script, "Steps to run, separated by ';' (see README.md)");
     app.add_option("--script-file", script_file, "A file of steps, one a line or separated by ';'")->check(CLI::ExistingFile);
-    auto* record_option = app.add_option("--record", record, "Open the game on this position record (cells%turn%name)");
+    auto* record_option = app.add_option("--record", record,
+        "Open the game on this position record (cells%turn%name, or the cells%turn that dump prints)");
     app.add_option("--prefs", prefs_path, "The preferences file to read and write");
     app.add_option("--screenshot", screenshot, "After the script, write a PNG of the screen to this file (no display needed)");
     app.add_option("--screenshot-width", screenshot_width, "Width of the screenshot in pixels")->check(CLI::Range(108, 4320));
@@ -89,6 +90,10 @@ int main(int argc, char** argv)
 
     std::string first = duochess::FirstScene(world);
     if (has_record) {
+        // The position text of a `dump` line has no name; it opens with an
+        // empty one.
+        if (auto position = duochess::PositionRecord::ReadPosition(record))
+            record = position->OpenGameText();
         duo::Preferences::WriteText(duochess::LoadedLevelKey, record);
         first = "Chess";
     }
@@ -138,7 +143,6 @@ int main(int argc, char** argv)
     options.Fullscreen = fullscreen;
     options.Icon = duochess::BuildIcon;
     options.IconSize = duochess::IconSize;
-    options.KeyBindings = duochess::DesktopKeyBindings();
     options.ExportFolder = export_dir;
     return duo::desktop::RunWindow(world, options);
 #else

@@ -2,6 +2,7 @@
 set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ChessRunnerSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/ChessScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Announcer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Board.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/BoardSnapshot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/CapturedPieces.cpp
@@ -9,6 +10,7 @@ set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/DrawOffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/KeyboardCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/MoveListPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Notation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/PgnText.cpp

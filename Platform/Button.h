@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "Component.h"
@@ -20,11 +21,18 @@ public:
     Button(const Button& other)
         : Component(other)
         , Enabled(other.Enabled)
+        , InTabWalk(other.InTabWalk)
+        , SpokenName(other.SpokenName)
         , m_bound(other.m_bound)
     {
     }
 
     bool Enabled = true;
+    // Whether Tab walks to this button.
+    bool InTabWalk = true;
+    // What a screen reader says for it; when empty, the text of its first
+    // shown label.
+    std::string SpokenName;
 
     template<class T> void Bind(T* target, void (T::*action)())
     {
@@ -39,6 +47,9 @@ public:
 
     unsigned PointerHandlers() const override { return HandlesDown | HandlesUp | HandlesTap; }
     void OnTap(const PointerEvent&) override;
+    bool AcceptsPressesNow() const override { return Enabled; }
+    bool IsInTabWalk() const override { return InTabWalk; }
+    std::string SpokenText() const override;
 
 private:
     struct BoundCall {

@@ -15,6 +15,7 @@
 namespace duo {
 
 class SceneObject;
+struct KeyPress;
 
 // The parts the platform itself draws. The draw list meets every component of
 // the scene, so it tells these apart by a virtual call instead of a cast for
@@ -49,6 +50,18 @@ public:
     virtual void OnDragStart(const PointerEvent&) { }
     virtual void OnDragMove(const PointerEvent&) { }
     virtual void OnDragEnd(const PointerEvent&) { }
+
+    // A key reaches the components of shown objects, topmost first, until
+    // one takes it by returning true.
+    virtual bool OnKey(const KeyPress&) { return false; }
+
+    // What the key focus, the list of objects that take presses and a
+    // screen reader need of a component that takes presses: whether it
+    // takes them now (a button that is off does not), whether Tab walks
+    // to it, and what is said for it.
+    virtual bool AcceptsPressesNow() const { return true; }
+    virtual bool IsInTabWalk() const { return true; }
+    virtual std::string SpokenText() const { return {}; }
 
     // The scene object this component is part of; every component has one
     // from the moment it is added.

@@ -50,6 +50,8 @@ public:
     {
         return ExportOutcome::Failure("this device cannot keep files");
     }
+    // Says a line to the player through a screen reader, where there is one.
+    virtual void Announce(const std::string&) { }
 };
 
 // The services the backend lent the world. Every request is counted, so
@@ -57,21 +59,28 @@ public:
 class Device {
 public:
     void Use(DeviceServices* services) { m_services = services; }
-    DeviceServices* Services() const { return m_services; }
+    DeviceServices* InUse() const { return m_services; }
     void Vibrate();
     int Vibrations() const { return m_vibrations; }
     ExportOutcome ExportFile(const ExportedFile& file);
     int Exports() const { return m_exports; }
+    void Announce(const std::string& text);
+    int Announcements() const { return m_announcements; }
+    const std::string& LastAnnouncement() const { return m_lastAnnouncement; }
 
 private:
     DeviceServices* m_services = nullptr;
     int m_vibrations = 0;
     int m_exports = 0;
+    int m_announcements = 0;
+    std::string m_lastAnnouncement;
 };
 
 // Vibrates the phone, through the current world.
 void Vibrate();
 // Hands a file to the player, through the current world.
 ExportOutcome ExportFile(const ExportedFile& file);
+// Says a line through the screen reader, through the current world.
+void Announce(const std::string& text);
 
 }

@@ -30,6 +30,7 @@ public:
 
     unsigned PointerHandlers() const override { return HandlesDown | HandlesUp | HandlesTap; }
     void OnTap(const PointerEvent&) override { Focus(); }
+    std::string SpokenText() const override { return Placeholder; }
     void OnFrame() override;
 };
 

@@ -1,10 +1,12 @@
 #include "InputRouting.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Component.h"
 #include "SceneTree.h"
 #include "TextEntry.h"
+#include "World.h"
 
 namespace duo {
 
@@ -16,8 +18,8 @@ void InputRouting::PointerDown(Vec2 position) { m_queue.push_back({InputEvent::D
 void InputRouting::PointerMove(Vec2 position) { m_queue.push_back({InputEvent::Move, position, {}}); }
 void InputRouting::PointerUp(Vec2 position) { m_queue.push_back({InputEvent::Up, position, {}}); }
 void InputRouting::TypeText(std::string_view utf8) { m_queue.push_back({InputEvent::Text, {}, std::string(utf8)}); }
-void InputRouting::Backspace() { m_queue.push_back({InputEvent::Erase, {}, {}}); }
-void InputRouting::Enter() { m_queue.push_back({InputEvent::Submit, {}, {}}); }
+void InputRouting::KeyDown(KeyPress key) { m_queue.push_back({InputEvent::Key, {}, {}, key}); }
+void InputRouting::QueueTap(SceneObject& object) { m_queue.push_back({InputEvent::Tap, {}, {}, {}, &object}); }
 
 void InputRouting::Deliver()
 {
@@ -38,13 +40,12 @@ void InputRouting::Deliver()
             if (auto* entry = FocusedEntry())
                 entry->Type(event.Utf8);
             break;
-        case InputEvent::Erase:
-            if (auto* entry = FocusedEntry())
-                entry->Backspace();
+        case InputEvent::Key:
+            HandleKey(event.Pressed);
             break;
-        case InputEvent::Submit:
-            if (auto* entry = FocusedEntry())
-                entry->Submit();
+        case InputEvent::Tap:
+            if (SceneObject* target = event.Target.Get())
+                TapObject(*target);
             break;
         }
     }
@@ -55,6 +56,7 @@ void InputRouting::Clear()
     m_queue.clear();
     m_pointer = {};
     m_focused = nullptr;
+    m_keyFocus = nullptr;
 }
 
 void InputRouting::SetFocusedEntry(TextEntry* entry) { m_focused = entry; }
@@ -147,6 +149,9 @@ void InputRouting::HandleDown(Vec2 position)
     m_pointer.Pressed = pressed;
     m_pointer.DragTarget = HandlerFor(hit, HandlesDrag);
     m_pointer.EligibleForTap = true;
+    // The pointer takes over from the keys; a key's own tap keeps the focus.
+    if (!m_keyTap)
+        m_keyFocus = nullptr;
 
     // A press anywhere but on the focused entry ends its editing.
     if (auto* entry = FocusedEntry(); entry && (!pressed || pressed != &entry->Owner()))
@@ -173,12 +178,14 @@ void InputRouting::HandleMove(Vec2 position)
         for (auto& component : drag_target->Components())
             if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
                 component->OnDragStart(event);
-        // Dragging something else than what was pressed lets go of the press.
+        // Dragging something else than what was pressed lets go of the
+        // press; dragging what was pressed keeps the press, but a drag is
+        // never also a tap.
         if (m_pointer.Pressed.Get() != drag_target) {
             Send(m_pointer.Pressed.Get(), HandlesUp, event);
             m_pointer.Pressed = nullptr;
-            m_pointer.EligibleForTap = false;
         }
+        m_pointer.EligibleForTap = false;
     }
     for (auto& component : drag_target->Components())
         if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
@@ -205,6 +212,207 @@ void InputRouting::HandleUp(Vec2 position)
                 if (component->IsAlive() && (component->PointerHandlers() & HandlesDrag))
                     component->OnDragEnd(event);
     m_pointer = {};
+}
+
+// Reach ----------------------------------------------------------------------------------------
+
+namespace {
+bool Inside(const SceneObject* hit, const SceneObject& object)
+{
+    for (; hit; hit = hit->Parent())
+        if (hit == &object)
+            return true;
+    return false;
+}
+
+bool OnCanvas(Vec2 point)
+{
+    return std::abs(point.x) <= World::CanvasWidth / 2 && std::abs(point.y) <= World::CanvasHeight / 2;
+}
+
+// The component of an object that takes presses of these kinds now, if any.
+const Component* PressTaker(const SceneObject& object, unsigned mask)
+{
+    for (auto& component : object.Components())
+        if (component->IsAlive() && (component->PointerHandlers() & mask) && component->AcceptsPressesNow())
+            return component.get();
+    return nullptr;
+}
+
+// One walk of the tree for every object at once: the press targets in draw
+// order with their transforms inverted, and the objects that take presses
+// with their centres, each transform composed once.
+struct PressMap {
+    struct Target {
+        const SceneObject* Object;
+        Affine ToLocal;
+    };
+    struct Taker {
+        const SceneObject* Object;
+        Vec2 Centre;
+    };
+    std::vector<Target> Targets;
+    std::vector<Taker> Takers;
+
+    void Walk(const SceneObject& object, const Affine& parent)
+    {
+        if (!object.IsShownLocally() || !object.IsAlive())
+            return;
+        Affine world = parent * Affine::Compose(object.LocalPosition, object.RotationZ, object.LocalScale);
+        bool target = false;
+        for (auto& component : object.Components())
+            if (component->IsAlive() && component->IsPressTarget())
+                target = true;
+        if (target)
+            Targets.push_back({&object, world.Inverse()});
+        if (PressTaker(object, HandlesTap | HandlesDrag))
+            Takers.push_back({&object, world.Apply({0, 0})});
+        for (int i = 0; i < object.ChildCount(); ++i)
+            Walk(*object.Child(i), world);
+    }
+
+    const SceneObject* TopAt(Vec2 point) const
+    {
+        for (size_t i = Targets.size(); i-- > 0;) {
+            const Target& t = Targets[i];
+            Vec2 local = t.ToLocal.Apply(point);
+            if (std::abs(local.x) <= t.Object->Width / 2 && std::abs(local.y) <= t.Object->Height / 2)
+                return t.Object;
+        }
+        return nullptr;
+    }
+};
+}
+
+bool InputRouting::IsReachable(const SceneObject& object) const
+{
+    if (!object.IsShown() || !object.IsAlive())
+        return false;
+    return Inside(PressTargetAt(object.LocalToWorld().Apply({0, 0})), object);
+}
+
+std::vector<SceneObject*> InputRouting::ObjectsTakingPresses() const
+{
+    PressMap map;
+    for (auto& root : m_tree.Roots())
+        map.Walk(*root, Affine {});
+    std::vector<SceneObject*> found;
+    for (const auto& taker : map.Takers)
+        if (OnCanvas(taker.Centre) && Inside(map.TopAt(taker.Centre), *taker.Object))
+            found.push_back(const_cast<SceneObject*>(taker.Object));
+    return found;
+}
+
+std::vector<SceneObject*> InputRouting::TabWalk() const
+{
+    std::vector<SceneObject*> walk;
+    for (SceneObject* object : ObjectsTakingPresses())
+        if (const Component* taker = PressTaker(*object, HandlesTap); taker && taker->IsInTabWalk())
+            walk.push_back(object);
+    return walk;
+}
+
+// Keys ------------------------------------------------------------------------------------------
+
+void InputRouting::WalkKeyFocus(int step)
+{
+    std::vector<SceneObject*> walk = TabWalk();
+    if (walk.empty())
+        return;
+    int count = static_cast<int>(walk.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (walk[static_cast<size_t>(i)] == KeyFocus())
+            at = i;
+    int next = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
+    m_keyFocus = walk[static_cast<size_t>(next)];
+}
+
+bool InputRouting::TapAt(Vec2 position)
+{
+    if (m_pointer.Down)
+        return false;
+    m_keyTap = true;
+    HandleDown(position);
+    HandleUp(position);
+    m_keyTap = false;
+    return true;
+}
+
+bool InputRouting::TapObject(const SceneObject& object)
+{
+    if (!IsReachable(object))
+        return false;
+    return TapAt(object.LocalToWorld().Apply({0, 0}));
+}
+
+namespace {
+// Components in reverse draw order: what is drawn on top hears a key first.
+void CollectKeyTakers(const SceneObject& object, std::vector<Ref<Component>>& out)
+{
+    if (!object.IsShownLocally() || !object.IsAlive())
+        return;
+    for (int i = object.ChildCount() - 1; i >= 0; --i)
+        CollectKeyTakers(*object.Child(i), out);
+    for (auto& component : object.Components())
+        if (component->IsAlive() && component->IsCreated())
+            out.emplace_back(component.get());
+}
+}
+
+bool InputRouting::OfferKey(const KeyPress& key)
+{
+    std::vector<Ref<Component>> takers;
+    const auto& roots = m_tree.Roots();
+    for (size_t i = roots.size(); i-- > 0;)
+        CollectKeyTakers(*roots[i], takers);
+    for (auto& taker : takers)
+        if (Component* component = taker.Get(); component && component->IsAlive() && component->OnKey(key))
+            return true;
+    return false;
+}
+
+void InputRouting::HandleKey(const KeyPress& key)
+{
+    // While text is typed the keys are the entry's; the text itself comes
+    // as typed text.
+    if (TextEntry* entry = FocusedEntry()) {
+        switch (key.Name) {
+        case KeyName::Backspace:
+            entry->Backspace();
+            return;
+        case KeyName::Enter:
+            entry->Submit();
+            return;
+        case KeyName::Escape:
+            entry->Unfocus();
+            return;
+        case KeyName::Tab:
+            entry->Unfocus();
+            break;
+        default:
+            return;
+        }
+    }
+    if (OfferKey(key))
+        return;
+    if (key.Control || key.Alt)
+        return;
+    switch (key.Name) {
+    case KeyName::Tab:
+        WalkKeyFocus(key.Shift ? -1 : 1);
+        break;
+    case KeyName::Enter:
+    case KeyName::Space:
+        if (SceneObject* focus = KeyFocus())
+            TapObject(*focus);
+        break;
+    case KeyName::Escape:
+        m_keyFocus = nullptr;
+        break;
+    default:
+        break;
+    }
 }
 
 }

@@ -1,12 +1,16 @@
 // Input as the backends deliver it, in canvas units: queued as it comes and
 // handed on at the start of the next frame. A press goes to the topmost press
-// target under the pointer; typed text goes to the focused text entry.
+// target under the pointer; typed text goes to the focused text entry. A key
+// goes to the focused text entry, else to the components that take keys,
+// topmost first; a key none of them takes moves or presses the key focus
+// (Tab, Shift+Tab, Enter, Space, Escape).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "KeyPress.h"
 #include "Math.h"
 #include "PointerEvent.h"
 #include "Ref.h"
@@ -30,8 +34,9 @@ public:
     void PointerMove(Vec2 position);
     void PointerUp(Vec2 position);
     void TypeText(std::string_view utf8);
-    void Backspace();
-    void Enter();
+    void KeyDown(KeyPress key);
+    void Backspace() { KeyDown(KeyPress::Named(KeyName::Backspace)); }
+    void Enter() { KeyDown(KeyPress::Named(KeyName::Enter)); }
 
     // Hands the events queued since the last frame to the components.
     void Deliver();
@@ -40,15 +45,42 @@ public:
 
     // The topmost press target under a point, in draw order.
     SceneObject* PressTargetAt(Vec2 position) const;
+    // Whether a press at the object's centre reaches it: the topmost press
+    // target there is the object or lies inside it.
+    bool IsReachable(const SceneObject& object) const;
+    // Every shown object that a press can reach now, in tree order: one with
+    // a component that takes taps or drags and takes presses now, whose
+    // centre is on the canvas and reachable.
+    std::vector<SceneObject*> ObjectsTakingPresses() const;
+    // Those of them that take taps and that Tab walks to, in tree order.
+    std::vector<SceneObject*> TabWalk() const;
 
     TextEntry* FocusedEntry() const { return m_focused.Get(); }
     void SetFocusedEntry(TextEntry* entry);
 
+    // The key focus: what Enter and Space press and a focus ring shows. A
+    // press of the pointer ends it.
+    SceneObject* KeyFocus() const { return m_keyFocus.Get(); }
+    void SetKeyFocus(SceneObject* object) { m_keyFocus = object; }
+    // Moves the key focus one step along the Tab walk (+1 or -1), from the
+    // first or the last object when the focus is not on the walk.
+    void WalkKeyFocus(int step);
+    // A quick tap at a point, now, as a finger gives one: the key's way of
+    // pressing. Refused (false) while the pointer is held.
+    bool TapAt(Vec2 position);
+    // A tap at the object's centre when a press there reaches it.
+    bool TapObject(const SceneObject& object);
+    // The same at the start of the next frame, for presses that come from
+    // outside the game (a screen reader's button).
+    void QueueTap(SceneObject& object);
+
 private:
     struct InputEvent {
-        enum Kind { Down, Move, Up, Text, Erase, Submit } Type;
+        enum Kind { Down, Move, Up, Text, Key, Tap } Type;
         Vec2 Position;
         std::string Utf8;
+        KeyPress Pressed {};
+        Ref<SceneObject> Target {};
     };
     struct PointerState {
         bool Down = false;
@@ -63,6 +95,8 @@ private:
     void HandleDown(Vec2 position);
     void HandleMove(Vec2 position);
     void HandleUp(Vec2 position);
+    void HandleKey(const KeyPress& key);
+    bool OfferKey(const KeyPress& key);
     SceneObject* HandlerFor(SceneObject* hit, unsigned mask) const;
     void Send(SceneObject* target, unsigned mask, const PointerEvent& event);
 
@@ -70,6 +104,8 @@ private:
     std::vector<InputEvent> m_queue;
     PointerState m_pointer;
     Ref<TextEntry> m_focused;
+    Ref<SceneObject> m_keyFocus;
+    bool m_keyTap = false;
 };
 
 }

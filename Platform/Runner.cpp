@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "KeyPress.h"
 #include "SceneObject.h"
 #include "World.h"
 
@@ -86,6 +87,20 @@ Runner::Runner(World& world, std::ostream& out)
         r.GameWorld().TypeText(a);
         r.Frames(1);
     });
+    AddStep("key", [](Runner& r, std::string_view a) {
+        auto words = SplitWords(a);
+        auto key = words.size() == 1 ? KeyPress::Read(words[0]) : std::nullopt;
+        if (!key)
+            throw RunnerError("key takes one key, such as left, right, up, down, enter, space, escape, tab, shift+tab, "
+                              "ctrl+z or a letter");
+        r.GameWorld().KeyDown(*key);
+        r.Frames(1);
+    });
+    AddStep("names", [](Runner& r, std::string_view a) {
+        if (!SplitWords(a).empty())
+            throw RunnerError("names takes nothing");
+        r.WriteNames(r.Out());
+    });
     AddStep("wait", [](Runner& r, std::string_view a) {
         auto words = SplitWords(a);
         if (words.size() != 1)
@@ -140,7 +155,7 @@ void Runner::RunStep(std::string_view step)
     it->second(*this, args);
 }
 
-SceneObject* Runner::TryResolve(std::string_view name_or_path) const
+std::vector<SceneObject*> Runner::Matches(std::string_view name_or_path) const
 {
     size_t slash = name_or_path.find('/');
     std::string_view head = name_or_path.substr(0, slash);
@@ -154,6 +169,12 @@ SceneObject* Runner::TryResolve(std::string_view name_or_path) const
         if (found && found->IsShown())
             matches.push_back(found);
     }
+    return matches;
+}
+
+SceneObject* Runner::TryResolve(std::string_view name_or_path) const
+{
+    std::vector<SceneObject*> matches = Matches(name_or_path);
     if (matches.size() > 1)
         throw RunnerError("the name '" + std::string(name_or_path) + "' is ambiguous: " +
                           std::to_string(matches.size()) + " objects have it");
@@ -215,6 +236,54 @@ void Runner::Frames(int count)
 }
 
 void Runner::Wait(double seconds) { Frames(static_cast<int>(std::ceil(seconds / FrameLength - 1e-6))); }
+
+namespace {
+// A name's stem: the name without the number it ends in, if any.
+std::string_view Stem(std::string_view name)
+{
+    size_t end = name.find_last_not_of("0123456789");
+    return end == std::string_view::npos ? std::string_view {} : name.substr(0, end + 1);
+}
+
+// Whether the object is one of a numbered row: its name ends in a number and
+// a sibling's name has the same stem.
+bool InNumberedRow(const SceneObject& object)
+{
+    std::string_view stem = Stem(object.Name);
+    SceneObject* parent = object.Parent();
+    if (!parent || stem.size() == object.Name.size())
+        return false;
+    for (int i = 0; i < parent->ChildCount(); ++i) {
+        SceneObject* sibling = parent->Child(i);
+        if (sibling != &object && sibling->Name.size() != Stem(sibling->Name).size() && Stem(sibling->Name) == stem)
+            return true;
+    }
+    return false;
+}
+}
+
+std::string Runner::PathOf(const SceneObject& object) const
+{
+    std::string path = object.Name;
+    const SceneObject* head = &object;
+    for (;;) {
+        std::vector<SceneObject*> matches = Matches(path);
+        bool alone = matches.size() == 1 && matches.front() == &object;
+        // A row's holder is named, but never the scene's root.
+        bool named_with_holder = InNumberedRow(*head) && head->Parent()->Parent();
+        if ((alone && !named_with_holder) || !head->Parent())
+            return path;
+        head = head->Parent();
+        path = head->Name + "/" + path;
+    }
+}
+
+void Runner::WriteNames(std::ostream& out)
+{
+    for (SceneObject* object : m_world.Input().ObjectsTakingPresses())
+        out << "name " << PathOf(*object) << "\n";
+    out.flush();
+}
 
 void Runner::WriteDump(std::ostream& out)
 {

@@ -6,6 +6,10 @@
 //   down NAME, up NAME
 //   drag NAME DX DY   a drag from the object's centre by DX, DY canvas units
 //   type TEXT         into the focused input field
+//   key NAME          a key, such as left, enter, space, escape, tab,
+//                     shift+tab, ctrl+z or q
+//   names             one line `name PATH` for every shown object that takes
+//                     presses now, with a path that `press` takes
 //   wait SECONDS, frames N, scene NAME, dump
 #pragma once
 
@@ -51,6 +55,10 @@ public:
     SceneObject& Resolve(std::string_view name_or_path) const;
     SceneObject* TryResolve(std::string_view name_or_path) const;
     static Vec2 CentreOf(const SceneObject& object);
+    // The shortest path of names, from the object up, that resolves to it
+    // alone. A member of a numbered row (Square12 beside Square11) is named
+    // with its holder, as in Board/Square12, unless the holder is the root.
+    std::string PathOf(const SceneObject& object) const;
 
     void Press(const SceneObject& object);
     void Down(const SceneObject& object);
@@ -59,11 +67,14 @@ public:
     void Frames(int count);
     void Wait(double seconds);
     void WriteDump(std::ostream& out);
+    void WriteNames(std::ostream& out);
 
     World& GameWorld() const { return m_world; }
     std::ostream& Out() const { return m_out; }
 
 private:
+    std::vector<SceneObject*> Matches(std::string_view name_or_path) const;
+
     World& m_world;
     std::ostream& m_out;
     std::map<std::string, Step, std::less<>> m_steps;

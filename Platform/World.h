@@ -92,6 +92,7 @@ public:
     void PointerMove(Vec2 position) { m_input.PointerMove(position); }
     void PointerUp(Vec2 position) { m_input.PointerUp(position); }
     void TypeText(std::string_view utf8) { m_input.TypeText(utf8); }
+    void KeyDown(KeyPress key) { m_input.KeyDown(key); }
     void Backspace() { m_input.Backspace(); }
     void Enter() { m_input.Enter(); }
     SceneObject* PressTargetAt(Vec2 position) const { return m_input.PressTargetAt(position); }
@@ -119,9 +120,11 @@ public:
     Clock& GameClock() { return m_clock; }
     const Clock& GameClock() const { return m_clock; }
     void SetDevice(DeviceServices* device) { m_device.Use(device); }
-    DeviceServices* DeviceInUse() const { return m_device.Services(); }
+    DeviceServices* DeviceInUse() const { return m_device.InUse(); }
     void Vibrate() { m_device.Vibrate(); }
     int Vibrations() const { return m_device.Vibrations(); }
+    void Announce(const std::string& text) { m_device.Announce(text); }
+    const Device& Services() const { return m_device; }
     ExportOutcome ExportFile(const ExportedFile& file) { return m_device.ExportFile(file); }
     int Exports() const { return m_device.Exports(); }
     int TargetFrameRate = 60;

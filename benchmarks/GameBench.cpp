@@ -68,6 +68,24 @@ void FrameMidgameAt60(benchmark::State& state)
 }
 BENCHMARK(FrameMidgameAt60);
 
+// The list of what a press reaches (the browser's mirrored buttons and the
+// runner's `names`), in the middle of a game: a hit test at every button's
+// centre.
+void ObjectsTakingPresses(benchmark::State& state)
+{
+    GameWorld game;
+    PlayItalian(game);
+    size_t count = 0;
+    for (auto _ : state) {
+        auto found = game.world.Input().ObjectsTakingPresses();
+        count = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    Require(count > 64, "the squares are not all in the list");
+    state.counters["objects"] = static_cast<double>(count);
+}
+BENCHMARK(ObjectsTakingPresses);
+
 // A press on a piece as its button delivers it: the kind's selection, the
 // selection background, and a destination marker on every square offered.
 // Between presses a frame (not timed) frees the markers taken away. The press

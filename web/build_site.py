@@ -56,7 +56,7 @@ def find_font(name: str) -> pathlib.Path:
 
 
 def subset(font: pathlib.Path, chars: str, out: pathlib.Path, cache: pathlib.Path) -> None:
-    key = hashlib.sha256((chars + str(font) + str(font.stat().st_size) + "v1").encode()).hexdigest()[:16]
+    key = hashlib.sha256((chars + str(font) + str(font.stat().st_size) + "v2").encode()).hexdigest()[:16]
     cached = cache / f"{out.stem}-{key}.woff2"
     if not cached.exists():
         try:
@@ -68,7 +68,9 @@ def subset(font: pathlib.Path, chars: str, out: pathlib.Path, cache: pathlib.Pat
         options.hinting = False
         options.desubroutinize = True
         options.layout_features = ["kern", "liga", "clig", "calt", "ccmp", "locl", "mark", "mkmk"]
-        options.name_IDs = [0, 1, 2, 3, 4, 5, 6]
+        # The names, the copyright and the licence with its address: the
+        # font's licence asks that its notice go with every copy.
+        options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
         options.notdef_outline = True
         loaded = ftsubset.load_font(str(font), options)
         subsetter = ftsubset.Subsetter(options)

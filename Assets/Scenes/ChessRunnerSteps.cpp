@@ -346,6 +346,15 @@ void ExportStep(duo::Runner& runner, std::string_view args)
 void AddChessRunnerSteps(duo::Runner& runner)
 {
     runner.AddStep("move", MoveStep);
+    // In the game, the names are those of the settled board: every piece's
+    // turn gate has said whether it can be pressed.
+    runner.AddStep("names", [](duo::Runner& r, std::string_view args) {
+        if (!duo::SplitWords(args).empty())
+            throw duo::RunnerError("names takes nothing");
+        if (ActiveBoard(r))
+            Settle(r);
+        r.WriteNames(r.Out());
+    });
     runner.AddStep("export", ExportStep);
     runner.AddDump(ChessDump);
 }

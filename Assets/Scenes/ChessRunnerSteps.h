@@ -7,7 +7,8 @@ class Runner;
 
 namespace duochess {
 
-// Adds `move FROMTO` and the chess lines of `dump`.
+// Adds `move FROMTO`, the chess lines of `dump`, and `names` of the settled
+// board.
 void AddChessRunnerSteps(duo::Runner& runner);
 
 }

@@ -14,14 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "Assets/Scenes/KeyFocusLook.h"
 #include "Assets/Scenes/Style.h"
 #include "Assets/Scenes/Themes.h"
+#include "Assets/Scripts/Announcer.h"
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/BoardSnapshot.h"
 #include "Assets/Scripts/CapturedPieces.h"
 #include "Assets/Scripts/DestinationMarker.h"
 #include "Assets/Scripts/DrawOffer.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeyboardCursor.h"
 #include "Assets/Scripts/MoveListPanel.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/Bishop.h"
@@ -149,7 +152,8 @@ Piece& MakePieceTemplate(duo::World& world, PieceColor color, PieceType type)
     object.SetSize(SquareSize, SquareSize);
     // The piece's own image takes the presses; its picture is the "Sprite" child.
     Paint(object, Clear, nullptr, true);
-    object.Add<duo::Button>();
+    // The arrow keys reach pieces through their squares; Tab walks buttons.
+    object.Add<duo::Button>().InTabWalk = false;
     Piece* piece = nullptr;
     switch (type) {
     case PieceType::Pawn:
@@ -330,7 +334,7 @@ void BuildPromotionPanel(SceneObject& canvas)
             std::string name = std::string(Words[k]) + std::to_string(color);
             SceneObject& choice = Node(half, name, {-330.0f + 220.0f * static_cast<float>(k), -34, 0}, 196, 196);
             Paint(choice, PromotionChoice, style::RoundedRect(196, 196, 32), true);
-            choice.Add<duo::Button>();
+            choice.Add<duo::Button>().SpokenName = Words[k];
             SceneObject& icon = Node(choice, "Icon", {0, 0, 0}, 160, 160);
             Paint(icon, {1, 1, 1, 1}, pictures[static_cast<size_t>(6 * color + k + 1)]);
         }
@@ -467,6 +471,13 @@ void BuildPlayerControls(SceneObject& canvas, MoveListPanel& moves)
         SceneObject& draw = pill("DrawButton" + suffix, "Draw", -166, 120);
         SceneObject& resign = pill("ResignButton" + suffix, "Resign", -22, 140);
         SceneObject& list = pill("MovesButton" + suffix, "Moves", 122, 120);
+        // The row of the player's name comes before the row of big buttons,
+        // so that the keys walk them in the order the player reads them.
+        if (SceneObject* first = band->FindChild("UndoButton" + suffix)) {
+            int at = first->ChildIndex();
+            for (SceneObject* object : {&draw, &resign, &list})
+                object->SetChildIndex(at++);
+        }
         list.Get<duo::Button>()->Bind(&moves, black ? &MoveListPanel::ShowForBlack : &MoveListPanel::ShowForWhite);
 
         auto& control = resign.Add<ResignControl>();
@@ -516,7 +527,7 @@ void BuildChessScene(duo::World& world)
     for (int i = 0; i < 64; ++i) {
         SceneObject& square = Node(board_object, "Square" + std::to_string(i), SquarePosition(i), SquareSize, SquareSize);
         Paint(square, {1, 1, 1, 1}, nullptr, true);
-        square.Add<duo::Button>();
+        square.Add<duo::Button>().InTabWalk = false;
         square.Add<Square>();
     }
 
@@ -567,6 +578,8 @@ void BuildChessScene(duo::World& world)
         &manager, &GameManager::Exit);
     SceneObject& black_undo = MakeButton(black_band, "UndoButtonBlack", "Undo", {column_x(0), ButtonRowY, 0},
         ButtonWidth, ButtonHeight, Look::Primary, &history, &Move::ReverseMove);
+    // Both undo buttons take the same move back; a screen reader tells them apart.
+    black_undo.Get<duo::Button>()->SpokenName = "Undo (Black's side)";
     for (SceneObject* undo : {&white_undo, &black_undo}) {
         auto& look = undo->Add<UndoButtonLook>();
         look.Face = undo->Get<duo::Image>();
@@ -603,6 +616,13 @@ void BuildChessScene(duo::World& world)
     BuildPlayerControls(canvas, BuildMoveList(canvas));
 
     BuildSavePanel(canvas, manager);
+
+    // The keyboard and the screen reader's words.
+    auto& cursor = Node(canvas, "KeyboardCursor", {0, 0, 0}, 0, 0).Add<KeyboardCursor>();
+    cursor.WhiteControls = &white_band;
+    cursor.BlackControls = &black_band;
+    Node(canvas, "Announcer", {0, 0, 0}, 0, 0).Add<Announcer>();
+    AddKeyFocusRing(canvas);
 }
 
 }

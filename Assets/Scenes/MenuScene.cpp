@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Assets/Scenes/KeyFocusLook.h"
 #include "Assets/Scenes/Style.h"
 #include "Assets/Scenes/Themes.h"
 #include "Assets/Scripts/ButtonPressAnimation.h"
@@ -327,6 +328,7 @@ void BuildMenu(duo::World& world)
 
     BuildPageTabs(canvas, menu);
     BuildSettings(canvas, menu);
+    AddKeyFocusRing(canvas);
 }
 
 }

@@ -58,6 +58,8 @@ void DrawOffer::PressDraw(PieceColor color)
         m_offeredBy = side;
         m_offerTurn = m_board->Turn;
         m_declinedTo = -1;
+        duo::Announce(std::string(ColorName(color)) + " offers a draw. " + ColorName(Other(side)) +
+                      ": press Draw to accept, or Decline.");
     }
     ShowLook();
 }
@@ -68,6 +70,7 @@ void DrawOffer::Decline(PieceColor color)
     if (m_offeredBy != 1 - side)
         return;
     Withdraw();
+    duo::Announce(std::string(ColorName(color)) + " declines the draw.");
     m_declinedTo = 1 - side;
     StartRoutine(ShowDeclined(1 - side, ++m_declines));
     ShowLook();

@@ -42,6 +42,9 @@ void MoveListPanel::ShowFor(PieceColor side)
         T_Status->Text.clear();
     Owner().SetShown(true);
     Refresh(true);
+    std::vector<std::string> moves = m_sheet ? m_sheet->SanMoves() : std::vector<std::string> {};
+    std::string played = moves.empty() ? "none yet" : std::to_string(moves.size()) + " played, the last " + moves.back();
+    duo::Announce("Moves: " + played + ". " + Summary() + ".");
 }
 
 void MoveListPanel::Close() { Owner().SetShown(false); }

@@ -1,5 +1,6 @@
 #include "Assets/Scripts/Piece.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "Assets/Scripts/Board.h"
@@ -18,6 +19,8 @@ namespace duochess {
 
 namespace {
 constexpr float MoveSeconds = 0.25f;
+// A piece let go off its destinations slides back this quickly.
+constexpr float ReturnSeconds = 0.12f;
 }
 
 const char* ColorName(PieceColor color) { return color == PieceColor::White ? "White" : "Black"; }
@@ -306,6 +309,72 @@ duo::Routine Piece::WaitAndChangeParent(float time, duo::Ref<duochess::Square> S
         duo::TweenLocalMove(self, centre, 0);
     }
     IsMoving = false;
+}
+
+// Dragging -----------------------------------------------------------------------------------------
+
+void Piece::OnDragStart(const duo::PointerEvent& event)
+{
+    m_dragged = false;
+    duo::SceneObject* canvas = Board ? Board->Canvas() : nullptr;
+    if (!canvas || !Press || !Press->Enabled || !CurrentSquare || IsMoving || !MaySelect())
+        return;
+    // Taking hold of a piece selects it, as a tap does, so that its
+    // destinations show while it is carried.
+    Press->Press();
+    duo::SceneObject& self = Owner();
+    self.MoveUnder(canvas, true);
+    self.MakeLastChild();
+    duo::Vec3 at = self.Position();
+    m_grab = {at.x - event.PressPosition.x, at.y - event.PressPosition.y};
+    m_dragged = true;
+    OnDragMove(event);
+}
+
+void Piece::OnDragMove(const duo::PointerEvent& event)
+{
+    if (!m_dragged)
+        return;
+    duo::SceneObject& self = Owner();
+    self.SetPosition({event.Position.x + m_grab.x, event.Position.y + m_grab.y, self.LocalPosition.z});
+}
+
+Square* Piece::SquareUnder(duo::Vec2 point) const
+{
+    if (!Board)
+        return nullptr;
+    for (int i = 0; i < Board->SquareCount(); ++i)
+        if (Square* square = Board->SquareAt(i)) {
+            const duo::SceneObject& object = square->Owner();
+            duo::Vec2 local = object.LocalToWorld().Inverse().Apply(point);
+            if (std::abs(local.x) <= object.Width / 2 && std::abs(local.y) <= object.Height / 2)
+                return square;
+        }
+    return nullptr;
+}
+
+void Piece::OnDragEnd(const duo::PointerEvent& event)
+{
+    if (!m_dragged)
+        return;
+    OnDragMove(event);
+    m_dragged = false;
+    // Let go on an armed square, the square's press plays the move, and the
+    // move's animation starts from where the piece was let go.
+    Square* target = SquareUnder(event.Position);
+    if (target && target != CurrentSquare.Get()) {
+        duo::Button* button = target->OnPress ? target->OnPress.Get() : target->Get<duo::Button>();
+        if (button && button->Enabled && button->PressListenerCount() > 0)
+            button->Press();
+        if (IsMoving)
+            return;
+    }
+    // Anywhere else the piece goes back to its square and stays selected.
+    if (Square* home = CurrentSquare.Get()) {
+        duo::SceneObject& self = Owner();
+        self.MoveUnder(&home->Owner(), true);
+        duo::TweenLocalMove(self, {0, 0, self.LocalPosition.z}, ReturnSeconds, duo::Ease::OutQuad);
+    }
 }
 
 // Legality filters ---------------------------------------------------------------------------------

@@ -73,6 +73,14 @@ public:
 
     void OnStart() override;
 
+    // Drag to move: the piece follows the finger and plays the move when let
+    // go on a square its selection has armed; anywhere else it goes back.
+    unsigned PointerHandlers() const override { return duo::HandlesDrag; }
+    void OnDragStart(const duo::PointerEvent& event) override;
+    void OnDragMove(const duo::PointerEvent& event) override;
+    void OnDragEnd(const duo::PointerEvent& event) override;
+    bool IsDragged() const { return m_dragged; }
+
     // Selection, destination markers and movement.
     void HighlightSelected();
     void DeHighlightSelected();
@@ -122,6 +130,11 @@ protected:
 
 private:
     duo::Image* OwnImage() const;
+    Square* SquareUnder(duo::Vec2 point) const;
+
+    bool m_dragged = false;
+    // From the press to the piece's centre, kept while it is carried.
+    duo::Vec2 m_grab;
 };
 
 // The operations every kind offers under the same names; nothing calls through

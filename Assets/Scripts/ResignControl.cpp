@@ -31,6 +31,7 @@ void ResignControl::Press()
         m_askedTurn = m_board->Turn;
         StartRoutine(Lapse(++m_asked));
         ShowLook();
+        duo::Announce(std::string(ColorName(Side)) + ": press Resign again to resign.");
         return;
     }
     m_asking = false;

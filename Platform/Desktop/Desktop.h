@@ -18,16 +18,6 @@ class World;
 
 namespace duo::desktop {
 
-// A key the program answers with a tap, as a finger would give it: on Key
-// (a lower-case letter) with Control held, Where names the canvas point to tap,
-// or none when there is nothing to tap now. The tap then goes through the same
-// input routing as any press, so whatever covers the point takes it instead.
-struct KeyBinding {
-    char32_t Key = 0;
-    bool Control = false;
-    std::function<std::optional<Vec2>(const World&)> Where;
-};
-
 struct WindowOptions {
     int Width = 540;
     int Height = 960;
@@ -37,7 +27,6 @@ struct WindowOptions {
     // across, is the window's icon; none leaves the desktop's default.
     std::function<void(World&)> Icon;
     float IconSize = 1080;
-    std::vector<KeyBinding> KeyBindings;
     // Where exported files go; empty for the player's documents folder.
     std::string ExportFolder;
 };

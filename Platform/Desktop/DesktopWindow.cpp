@@ -102,7 +102,7 @@ bool DesktopWindow::Open()
     }
 
     m_canvas = std::make_unique<CanvasRenderer>(m_renderer, *m_fonts);
-    m_input = std::make_unique<InputRouter>(m_world, m_options.KeyBindings);
+    m_input = std::make_unique<InputRouter>(m_world);
     m_device = std::make_unique<DesktopDevice>(m_options.ExportFolder);
     m_world.SetDevice(m_device.get());
     SetIcon();
@@ -239,7 +239,6 @@ int DesktopWindow::Run()
         if (next_frame < now)
             next_frame = now + period;
 
-        m_input->BeforeFrame();
         bool wants_text = m_world.FocusedField() != nullptr;
         if (wants_text != (SDL_IsTextInputActive() == SDL_TRUE))
             wants_text ? SDL_StartTextInput() : SDL_StopTextInput();

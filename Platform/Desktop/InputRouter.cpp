@@ -103,24 +103,22 @@ InputRouter::Request InputRouter::Handle(const SDL_Event& event)
         break;
     case SDL_KEYDOWN: {
         SDL_Keycode key = event.key.keysym.sym;
-        bool ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
-        if (key == SDLK_F11 && !event.key.repeat)
-            return Request::ToggleFullscreen;
-        // Letter keys' codes are their lower-case characters.
-        bool bound = false;
-        for (const KeyBinding& binding : m_bindings)
-            if (!event.key.repeat && static_cast<SDL_Keycode>(binding.Key) == key && binding.Control == ctrl) {
-                TapFor(binding);
-                bound = true;
-            }
-        if (bound)
+        if (key == SDLK_F11) {
+            if (!event.key.repeat)
+                return Request::ToggleFullscreen;
             break;
-        if (!m_world.FocusedField())
+        }
+        auto pressed = KeyFor(key, event.key.keysym.mod);
+        if (!pressed)
             break;
-        if (key == SDLK_BACKSPACE)
-            m_world.Backspace();
-        else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !event.key.repeat)
-            m_world.Enter();
+        // A held arrow, Tab or Backspace goes on; a held Enter or letter
+        // does not press again and again.
+        bool repeats = pressed->Name == KeyName::Left || pressed->Name == KeyName::Right ||
+            pressed->Name == KeyName::Up || pressed->Name == KeyName::Down || pressed->Name == KeyName::Tab ||
+            pressed->Name == KeyName::Backspace;
+        if (event.key.repeat && !repeats)
+            break;
+        m_world.KeyDown(*pressed);
         break;
     }
     default:
@@ -129,23 +127,51 @@ InputRouter::Request InputRouter::Handle(const SDL_Event& event)
     return Request::None;
 }
 
-void InputRouter::BeforeFrame()
+std::optional<KeyPress> InputRouter::KeyFor(int sdl_key, unsigned modifiers)
 {
-    if (m_pendingUp) {
-        Up(*m_pendingUp);
-        m_pendingUp.reset();
+    KeyPress key;
+    key.Control = (modifiers & KMOD_CTRL) != 0;
+    key.Shift = (modifiers & KMOD_SHIFT) != 0;
+    key.Alt = (modifiers & KMOD_ALT) != 0;
+    // Letter and digit keys' codes are their lower-case characters.
+    if ((sdl_key >= SDLK_a && sdl_key <= SDLK_z) || (sdl_key >= SDLK_0 && sdl_key <= SDLK_9)) {
+        key.Name = KeyName::Character;
+        key.Character = static_cast<char>(sdl_key);
+        return key;
     }
-}
-
-void InputRouter::TapFor(const KeyBinding& binding)
-{
-    // A finger or the mouse already holds the one pointer.
-    if (PointerHeld() || !binding.Where)
-        return;
-    if (auto point = binding.Where(m_world)) {
-        Down(*point);
-        m_pendingUp = *point;
+    switch (sdl_key) {
+    case SDLK_LEFT:
+        key.Name = KeyName::Left;
+        break;
+    case SDLK_RIGHT:
+        key.Name = KeyName::Right;
+        break;
+    case SDLK_UP:
+        key.Name = KeyName::Up;
+        break;
+    case SDLK_DOWN:
+        key.Name = KeyName::Down;
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        key.Name = KeyName::Enter;
+        break;
+    case SDLK_SPACE:
+        key.Name = KeyName::Space;
+        break;
+    case SDLK_ESCAPE:
+        key.Name = KeyName::Escape;
+        break;
+    case SDLK_TAB:
+        key.Name = KeyName::Tab;
+        break;
+    case SDLK_BACKSPACE:
+        key.Name = KeyName::Backspace;
+        break;
+    default:
+        return std::nullopt;
     }
+    return key;
 }
 
 }

@@ -1,14 +1,15 @@
 // Turns SDL's mouse, touch and keyboard events into the world's input, in
 // canvas units: one pointer, whichever of mouse or finger pressed first;
-// touch never counts twice through the mouse events SDL makes from it.
+// touch never counts twice through the mouse events SDL makes from it. Keys
+// go to the world as key presses, named as the game knows them.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "Platform/Desktop/CanvasView.h"
 #include "Platform/Desktop/Desktop.h"
+#include "Platform/KeyPress.h"
 
 union SDL_Event;
 
@@ -20,9 +21,8 @@ namespace duo::desktop {
 
 class InputRouter {
 public:
-    explicit InputRouter(World& world, std::vector<KeyBinding> bindings = {})
+    explicit InputRouter(World& world)
         : m_world(world)
-        , m_bindings(std::move(bindings))
     {
     }
 
@@ -32,9 +32,9 @@ public:
     // (more than one on high-density screens).
     void SetView(const CanvasView& view, float pixels_per_point_x, float pixels_per_point_y);
     Request Handle(const SDL_Event& event);
-    // Called before every frame: lifts a tap that a key binding began.
-    void BeforeFrame();
-    bool PointerHeld() const { return m_mouseDown || m_fingerDown || m_pendingUp.has_value(); }
+    bool PointerHeld() const { return m_mouseDown || m_fingerDown; }
+    // The game's key for an SDL key with its modifiers, if it has one.
+    static std::optional<KeyPress> KeyFor(int sdl_key, unsigned modifiers);
 
 private:
     Vec2 FromPoints(float x, float y) const;
@@ -43,10 +43,8 @@ private:
     void Move(Vec2 position);
     void Up(Vec2 position);
     void LetGo();
-    void TapFor(const KeyBinding& binding);
 
     World& m_world;
-    std::vector<KeyBinding> m_bindings;
     CanvasView m_view;
     float m_pixelsPerPointX = 1;
     float m_pixelsPerPointY = 1;
@@ -54,7 +52,6 @@ private:
     bool m_fingerDown = false;
     int64_t m_finger = 0;
     Vec2 m_last;
-    std::optional<Vec2> m_pendingUp;
 };
 
 }

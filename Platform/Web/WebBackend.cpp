@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Platform/DrawList.h"
+#include "Platform/KeyPress.h"
 #include "Platform/SceneObject.h"
 #include "Platform/InputField.h"
 #include "Platform/Log.h"
@@ -34,6 +36,9 @@ void duo_web_field_place(int field, float a, float b, float c, float d, float tx
                          int want_focus);
 void duo_web_css_point(float x, float y, float* out);
 void duo_web_vibrate(int ms);
+void duo_web_announce(const char* text);
+void duo_web_controls(const char* list);
+void duo_web_controls_focus(int id);
 int duo_web_export(const char* name, const char* type, const char* title, const char* text);
 double duo_web_now();
 }
@@ -47,9 +52,16 @@ constexpr int VibrationMs = 80;
 // this much at most, so nothing jumps.
 constexpr double MaxFrameSeconds = 0.1;
 
+// The page's controls are looked at again when the picture changes, and
+// at least this often, so a button turned off without a change on the
+// screen leaves the page's list too.
+constexpr int ControlsRefreshFrames = 15;
+
 class BrowserDevice : public DeviceServices {
 public:
     void Vibrate() override { duo_web_vibrate(VibrationMs); }
+    // The page's live region says it.
+    void Announce(const std::string& text) override { duo_web_announce(text.c_str()); }
     // The page offers the system's share sheet where there is one, and a
     // download otherwise.
     ExportOutcome ExportFile(const ExportedFile& file) override
@@ -106,6 +118,30 @@ public:
 
     World& GameWorld() { return m_world; }
     void Invalidate() { m_dirty = true; }
+
+    void Key(const char* name)
+    {
+        if (auto key = KeyPress::Read(name ? name : ""))
+            m_world.KeyDown(*key);
+    }
+
+    // A press of one of the page's buttons, as a tap on the game's own.
+    void PressControl(int id)
+    {
+        if (SceneObject* object = Control(id))
+            m_world.Input().QueueTap(*object);
+    }
+
+    // The page's focus moved onto a button (or off them all, with -1): the
+    // key focus follows, so the game's frame shows where it is.
+    void FocusControl(int id)
+    {
+        SceneObject* object = Control(id);
+        if (object || id < 0)
+            m_world.Input().SetKeyFocus(object);
+        m_sentFocus = id;
+        m_dirty = true;
+    }
 
     void Pointer(int kind, float x, float y)
     {
@@ -179,12 +215,14 @@ private:
             m_world.RunFrame(seconds);
             PlaceField();
             BuildDrawList(m_world, m_items);
-            if (m_dirty || !(m_items == m_drawn)) {
+            bool changed = m_dirty || !(m_items == m_drawn);
+            if (changed) {
                 Draw();
                 ++m_draws;
                 m_drawn.swap(m_items);
                 m_dirty = false;
             }
+            MirrorControls(changed);
         } catch (const std::exception& error) {
             Log::Error(std::string("A frame stopped on an error: ") + error.what());
         }
@@ -192,6 +230,76 @@ private:
         ++m_steps;
         m_stepTotal += spent;
         m_stepLongest = std::max(m_stepLongest, spent);
+    }
+
+    SceneObject* Control(int id)
+    {
+        for (auto& control : m_controls)
+            if (control.Id == id)
+                return control.Object.Get();
+        return nullptr;
+    }
+
+    // An object keeps its id for its life, so the page's button for it (and
+    // the page's focus on it) survives a moment under a moving piece.
+    int ControlId(const SceneObject* object)
+    {
+        for (auto& control : m_controls)
+            if (control.Object.Get() == object)
+                return control.Id;
+        return 0;
+    }
+
+    // The buttons a press can reach now, as the page's own buttons with the
+    // words a screen reader says for them, in the game's order; Tab walks
+    // those the game's Tab walks. Text fields are left out: the page's text
+    // input stands in for the field being typed in.
+    void MirrorControls(bool picture_changed)
+    {
+        ++m_controlFrames;
+        SceneObject* focus = m_world.Input().KeyFocus();
+        if (picture_changed || m_controlFrames >= ControlsRefreshFrames || focus != m_lastFocus) {
+            m_controlFrames = 0;
+            m_lastFocus = focus;
+            std::string list;
+            std::erase_if(m_controls, [](const Mirrored& control) { return !control.Object; });
+            for (SceneObject* object : m_world.Input().ObjectsTakingPresses()) {
+                const Component* taker = nullptr;
+                bool field = false;
+                for (auto& component : object->Components()) {
+                    if (!component->IsAlive() || !(component->PointerHandlers() & HandlesTap) ||
+                        !component->AcceptsPressesNow())
+                        continue;
+                    field = field || component->Role() == ComponentRole::InputField;
+                    if (!taker)
+                        taker = component.get();
+                }
+                std::string words = taker ? taker->SpokenText() : "";
+                if (!taker || field || words.empty())
+                    continue;
+                int id = ControlId(object);
+                if (id == 0) {
+                    id = ++m_lastControlId;
+                    m_controls.push_back({Ref<SceneObject>(object), id});
+                }
+                // One line each: id, whether Tab walks to it, the words.
+                for (char& c : words)
+                    if (c == '\n' || c == '\t')
+                        c = ' ';
+                list += std::to_string(id) + "\t" + (taker->IsInTabWalk() ? "1" : "0") + "\t" + words + "\n";
+            }
+            if (list != m_sentControls) {
+                m_sentControls = list;
+                duo_web_controls(list.c_str());
+            }
+        }
+        int focused = focus ? ControlId(focus) : 0;
+        if (focused == 0)
+            focused = -1;
+        if (focused != m_sentFocus) {
+            m_sentFocus = focused;
+            duo_web_controls_focus(focused);
+        }
     }
 
     // The field the page's text input serves: the focused one, or else one
@@ -355,6 +463,17 @@ private:
     double m_stepTotal = 0;
     double m_stepLongest = 0;
 
+    struct Mirrored {
+        Ref<SceneObject> Object;
+        int Id = 0;
+    };
+    std::vector<Mirrored> m_controls;
+    int m_lastControlId = 0;
+    int m_controlFrames = 0;
+    std::string m_sentControls;
+    int m_sentFocus = -1;
+    SceneObject* m_lastFocus = nullptr;
+
     Ref<InputField> m_field;
     int m_fieldId = 0;
     bool m_inputFocused = false;
@@ -399,6 +518,25 @@ EMSCRIPTEN_KEEPALIVE void duo_web_pointer(int kind, float x, float y)
 {
     if (duo::web::g_backend)
         duo::web::g_backend->Pointer(kind, x, y);
+}
+
+// A key from the page, named as KeyPress::Read reads it ("left", "ctrl+z").
+EMSCRIPTEN_KEEPALIVE void duo_web_key(const char* name)
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->Key(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void duo_web_control_press(int id)
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->PressControl(id);
+}
+
+EMSCRIPTEN_KEEPALIVE void duo_web_control_focus(int id)
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->FocusControl(id);
 }
 
 EMSCRIPTEN_KEEPALIVE void duo_web_invalidate()

@@ -1,6 +1,8 @@
 // The browser side of the web backend: the canvas and its fit to the screen,
-// Canvas 2D drawing of the draw list, pointer input, the text input placed
-// over the game's input field, localStorage and vibration. The C++ side
+// Canvas 2D drawing of the draw list, pointer and key input, the text input
+// placed over the game's input field, the page's own buttons that mirror the
+// game's for a screen reader and the Tab key, the live region the game speaks
+// through, localStorage and vibration. The C++ side
 // (WebBackend.cpp) calls these functions; they call back into it through the
 // exported _duo_web_* functions.
 
@@ -33,6 +35,52 @@ var DuoWebLibrary = {
     composing: false,
     record: null,        // what the last frame drew, when a test asks for it
     firstFrame: false,
+    spoken: null,        // the live region
+    controls: null,      // the holder of the mirrored buttons
+    syncing: false,      // the focus is being moved to follow the game
+
+    // The game's name for a key event ("left", "ctrl+z", "q"), or null for
+    // a key the game does not know. Cmd counts as Ctrl, for Cmd+Z.
+    keyName: function (event) {
+      var names = {ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', Left: 'left',
+        Right: 'right', Up: 'up', Down: 'down', Enter: 'enter', ' ': 'space', Spacebar: 'space', Escape: 'escape',
+        Esc: 'escape', Tab: 'tab', Backspace: 'backspace'};
+      var key = names[event.key];
+      if (!key && event.key && event.key.length === 1 && /[a-z0-9]/i.test(event.key)) key = event.key.toLowerCase();
+      if (!key) return null;
+      return (event.ctrlKey || event.metaKey ? 'ctrl+' : '') + (event.shiftKey ? 'shift+' : '') +
+        (event.altKey ? 'alt+' : '') + key;
+    },
+
+    // Keys go to the game, but for typing in the page's text input, for
+    // Tab (the page's own focus walks the mirrored buttons, which are the
+    // buttons the game's Tab walks), and for Enter and Space on a mirrored
+    // button, which press it as a click does.
+    onKey: function (event) {
+      if (event.isComposing || event.target === DuoWeb.input) return;
+      var name = DuoWeb.keyName(event);
+      if (!name || name === 'tab' || name === 'shift+tab') return;
+      var onControl = DuoWeb.controls && DuoWeb.controls.contains(event.target) && event.target.tagName === 'BUTTON';
+      if (onControl && (name === 'enter' || name === 'space')) return;
+      var plain = !event.ctrlKey && !event.metaKey && !event.altKey;
+      if (plain || name === 'ctrl+z') event.preventDefault();
+      if (event.repeat && !/^(shift\+)?(left|right|up|down|backspace)$/.test(name)) return;
+      DuoWeb.withStack(function () { _duo_web_key(allocateUTF8OnStack(name)); });
+    },
+
+    // An element the page adds for the game when the page has none.
+    ensure: function (id, make) {
+      var found = document.getElementById(id);
+      if (found) return found;
+      var element = make();
+      element.id = id;
+      document.body.appendChild(element);
+      return element;
+    },
+
+    controlButton: function (id) {
+      return DuoWeb.controls.querySelector('button[data-id="' + id + '"]');
+    },
 
     // Canvas units (origin at the centre, y up) of a CSS point.
     toCanvas: function (clientX, clientY) {
@@ -210,10 +258,29 @@ var DuoWebLibrary = {
       input.addEventListener('compositionend', function () { DuoWeb.composing = false; DuoWeb.onInput(); });
       input.addEventListener('input', DuoWeb.onInput);
       input.addEventListener('keydown', function (e) {
-        if (e.key === 'Enter') {
+        if (e.key === 'Enter' || e.key === 'Escape') {
           e.preventDefault();
           input.blur();
         }
+      });
+      document.addEventListener('keydown', DuoWeb.onKey);
+
+      var controls = DuoWeb.controls;
+      controls.addEventListener('click', function (e) {
+        var button = e.target.closest ? e.target.closest('button') : null;
+        if (button && button.dataset.id) _duo_web_control_press(Number(button.dataset.id));
+      });
+      controls.addEventListener('focusin', function (e) {
+        if (!DuoWeb.syncing && e.target.dataset && e.target.dataset.id) _duo_web_control_focus(Number(e.target.dataset.id));
+      });
+      controls.addEventListener('focusout', function (e) {
+        // A button the game no longer offers went only once it lost the focus.
+        if (e.target.dataset && e.target.dataset.stale) {
+          var gone = e.target;
+          setTimeout(function () { if (gone.parentNode && gone.dataset.stale) gone.parentNode.removeChild(gone); }, 0);
+        }
+        if (DuoWeb.syncing || (e.relatedTarget && controls.contains(e.relatedTarget))) return;
+        _duo_web_control_focus(-1);
       });
     },
   },
@@ -223,6 +290,18 @@ var DuoWebLibrary = {
     DuoWeb.canvas = canvas;
     DuoWeb.ctx = canvas.getContext('2d', {alpha: false});
     DuoWeb.input = document.getElementById('field');
+    DuoWeb.spoken = DuoWeb.ensure('spoken', function () {
+      var region = document.createElement('div');
+      region.className = 'offscreen';
+      region.setAttribute('role', 'status');
+      region.setAttribute('aria-live', 'polite');
+      return region;
+    });
+    DuoWeb.controls = DuoWeb.ensure('controls', function () {
+      var holder = document.createElement('div');
+      holder.className = 'offscreen';
+      return holder;
+    });
     if (window.duoRecordDraws) DuoWeb.record = [];
     DuoWeb.fit();
     DuoWeb.attach();
@@ -426,6 +505,97 @@ var DuoWebLibrary = {
       }
     }
     return download() ? 2 : 0;
+  },
+
+  // Says a line through the live region. The same words again are made to
+  // differ, so that a screen reader says them again.
+  duo_web_announce: function (text) {
+    var words = UTF8ToString(text);
+    var region = DuoWeb.spoken;
+    if (region.textContent === words) words += '\u00a0';
+    region.textContent = words;
+  },
+
+  // The game's buttons as the page's own, one line each: id, whether Tab
+  // walks to it (1 or 0), its words. Buttons that stay keep their element,
+  // so the page's focus stays on them.
+  duo_web_controls: function (list) {
+    var holder = DuoWeb.controls;
+    var lines = UTF8ToString(list).split('\n');
+    var seen = {};
+    for (var i = 0; i < lines.length; i++) {
+      var parts = lines[i].split('\t');
+      if (parts.length >= 3) seen[parts[0]] = true;
+    }
+    var isKept = function (node) { return node && node.dataset && seen[node.dataset.id]; };
+    // Moving the focused element in the page would take the focus off it:
+    // the others move around it, and should it move after all, it gets the
+    // focus back, with the game told nothing of either.
+    var focused = document.activeElement && holder.contains(document.activeElement) ? document.activeElement : null;
+    DuoWeb.syncing = true;
+    try {
+      var previous = null;
+      for (var k = 0; k < lines.length; k++) {
+        var fields = lines[k].split('\t');
+        if (fields.length < 3) continue;
+        var id = fields[0];
+        var button = DuoWeb.controlButton(id);
+        if (!button) {
+          button = document.createElement('button');
+          button.type = 'button';
+          button.dataset.id = id;
+        }
+        if (button.dataset.stale) {
+          delete button.dataset.stale;
+          button.removeAttribute('aria-disabled');
+        }
+        var tab = fields[1] === '1' ? '0' : '-1';
+        if (button.getAttribute('tabindex') !== tab) button.setAttribute('tabindex', tab);
+        if (button.textContent !== fields[2]) button.textContent = fields[2];
+        // Buttons gone for now are stepped over, so the order of the others
+        // is kept without moving anything.
+        var place = previous ? previous.nextSibling : holder.firstChild;
+        while (place && place !== button && !isKept(place)) place = place.nextSibling;
+        if (place !== button) holder.insertBefore(button, place);
+        previous = button;
+      }
+      // A button that is gone for now (under a moving piece, or covered) is
+      // kept while it has the focus, so the focus does not fall off the game.
+      var stale = [];
+      for (var child = holder.firstChild; child; child = child.nextSibling)
+        if (!isKept(child)) stale.push(child);
+      stale.forEach(function (node) {
+        if (node === focused) {
+          node.dataset.stale = '1';
+          node.setAttribute('aria-disabled', 'true');
+        } else {
+          holder.removeChild(node);
+        }
+      });
+      if (focused && focused.parentNode && document.activeElement !== focused) focused.focus({preventScroll: true});
+    } finally {
+      DuoWeb.syncing = false;
+    }
+  },
+
+  // The game moved its key focus (the arrow keys over the squares): the
+  // page's focus follows, so a screen reader reads the square. It never
+  // takes the focus from the text input or from outside the game's page.
+  duo_web_controls_focus: function (id) {
+    var active = document.activeElement;
+    var onControl = active && DuoWeb.controls.contains(active) && active !== DuoWeb.controls;
+    DuoWeb.syncing = true;
+    try {
+      if (id >= 0) {
+        var button = DuoWeb.controlButton(id);
+        var free = !active || active === document.body || active === DuoWeb.canvas || onControl;
+        if (button && button !== active && free) button.focus({preventScroll: true});
+      } else if (onControl) {
+        active.blur();
+      }
+    } finally {
+      DuoWeb.syncing = false;
+    }
   },
 
   duo_web_now: function () {

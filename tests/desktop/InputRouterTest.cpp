@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "App/KeyBindings.h"
+#include "Assets/Scripts/KeyboardCursor.h"
 #include "Platform/Button.h"
 #include "Platform/Desktop/InputRouter.h"
 #include "Platform/Image.h"
@@ -91,10 +91,8 @@ struct Quarters {
     void Send(const SDL_Event& e) { Router->Handle(e); }
     void Frames(int n)
     {
-        for (int i = 0; i < n; ++i) {
-            Router->BeforeFrame();
+        for (int i = 0; i < n; ++i)
             Scene->world.RunFrame(1.0 / 60.0);
-        }
     }
 };
 
@@ -178,6 +176,8 @@ TEST(InputRouter, CtrlZTapsTheShownUndoButton)
         int presses = 0;
         SceneFixture scene([&](World& w) {
             auto& canvas = w.CreateRoot("Canvas");
+            // The game's keys, as the game scene has them.
+            canvas.Add<duochess::KeyboardCursor>();
             auto& undo = canvas.AddChild("UndoButton");
             undo.SetSize(200, 100);
             undo.SetAnchoredPosition({300, -800});
@@ -193,13 +193,11 @@ TEST(InputRouter, CtrlZTapsTheShownUndoButton)
                 panel.Add<Image>();
             }
         });
-        InputRouter router(scene.world, duochess::DesktopKeyBindings());
+        InputRouter router(scene.world);
         router.SetView(CanvasView::Fit(540, 960), 1, 1);
         router.Handle(Key(SDLK_z, c.Mod));
-        for (int i = 0; i < 3; ++i) {
-            router.BeforeFrame();
+        for (int i = 0; i < 3; ++i)
             scene.world.RunFrame(1.0 / 60.0);
-        }
         EXPECT_EQ(presses, c.Expected) << c.What;
         EXPECT_FALSE(router.PointerHeld()) << c.What;
     }
@@ -237,4 +235,36 @@ TEST(InputRouter, KeysTypeIntoTheFocusedFieldAndWindowKeysAskTheWindow)
     std::memset(&quit, 0, sizeof quit);
     quit.type = SDL_QUIT;
     EXPECT_EQ(router.Handle(quit), InputRouter::Request::Quit);
+}
+
+TEST(InputRouter, KeysReachTheWorldByTheirNames)
+{
+    struct Case {
+        SDL_Keycode Key;
+        Uint16 Mod;
+        const char* Expected; // as the runner's `key` step writes it, or none
+    };
+    const Case cases[] = {
+        {SDLK_LEFT, KMOD_NONE, "left"},
+        {SDLK_UP, KMOD_NONE, "up"},
+        {SDLK_KP_ENTER, KMOD_NONE, "enter"},
+        {SDLK_RETURN, KMOD_NONE, "enter"},
+        {SDLK_SPACE, KMOD_NONE, "space"},
+        {SDLK_ESCAPE, KMOD_NONE, "escape"},
+        {SDLK_TAB, KMOD_LSHIFT, "shift+tab"},
+        {SDLK_z, KMOD_RCTRL, "ctrl+z"},
+        {SDLK_q, KMOD_NONE, "q"},
+        {SDLK_7, KMOD_NONE, "7"},
+        {SDLK_F5, KMOD_NONE, nullptr},
+        {SDLK_LGUI, KMOD_NONE, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto key = InputRouter::KeyFor(c.Key, c.Mod);
+        if (!c.Expected) {
+            EXPECT_FALSE(key) << SDL_GetKeyName(c.Key);
+            continue;
+        }
+        ASSERT_TRUE(key) << c.Expected;
+        EXPECT_EQ(key->Text(), c.Expected);
+    }
 }

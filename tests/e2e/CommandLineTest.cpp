@@ -120,3 +120,109 @@ TEST(CommandLine, ExportWritesTheGamesPgnAndDumpReadsItsMovesAndResult)
     EXPECT_EQ(nowhere.ExitCode, 2);
     EXPECT_NE(nowhere.Err.find("export: cannot write /no/such/folder/game.pgn"), std::string::npos) << nowhere.Err;
 }
+
+namespace {
+
+// A short game with a capture, both sides castling and a check.
+const char* const ShortGame[] = {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "e1g1", "f8c5", "f3e5", "c6e5",
+    "d2d4", "e8g8", "d4c5", "e5c4", "d1d5", "f6d5"};
+
+int SquareOf(const std::string& name) { return reference::ParseSquare(name); }
+
+std::string ByMoves()
+{
+    std::string script = "scene Chess";
+    for (const char* move : ShortGame)
+        script += std::string("; move ") + move;
+    return script + "; dump";
+}
+
+// Each move as a finger drags it: from the piece's square, by the distance
+// to its destination in canvas units (a square is 135 across, y up).
+std::string ByDrags()
+{
+    std::string script = "scene Chess";
+    for (std::string move : ShortGame) {
+        int from = SquareOf(move.substr(0, 2)), to = SquareOf(move.substr(2, 2));
+        script += "; drag Board/Square" + std::to_string(from) + " " + std::to_string((to % 8 - from % 8) * 135) + " " +
+            std::to_string((to / 8 - from / 8) * 135) + "; wait 0.3";
+    }
+    return script + "; dump";
+}
+
+// Each move with the keys alone: the arrows as the side to move sees the
+// board, Enter on the piece and on its destination. The cursor comes up on
+// the mover's king and stays where the last move left it.
+std::string ByKeys()
+{
+    std::string script = "scene Chess";
+    int cursor = -1;
+    int turn = 0;
+    auto walk = [&](int target) {
+        int toward = turn % 2 == 0 ? 1 : -1;
+        if (cursor < 0) {
+            script += "; key up";
+            cursor = turn % 2 == 0 ? 4 : 60; // where the kings stand as the game starts
+        }
+        int rows = (target / 8 - cursor / 8) * toward, columns = (target % 8 - cursor % 8) * toward;
+        for (; rows > 0; --rows)
+            script += "; key up";
+        for (; rows < 0; ++rows)
+            script += "; key down";
+        for (; columns > 0; --columns)
+            script += "; key right";
+        for (; columns < 0; ++columns)
+            script += "; key left";
+        cursor = target;
+    };
+    for (std::string move : ShortGame) {
+        walk(SquareOf(move.substr(0, 2)));
+        script += "; key enter";
+        walk(SquareOf(move.substr(2, 2)));
+        script += "; key enter; wait 0.3";
+        ++turn;
+    }
+    return script + "; dump";
+}
+
+}
+
+TEST(CommandLine, AGameByDragsAndOneByKeysReachTheRecordOfTheSameMoves)
+{
+    Result moves = RunDuochess({"--headless", "--script", ByMoves()});
+    ASSERT_EQ(moves.ExitCode, 0) << moves.Err;
+    EXPECT_EQ(Line(moves.Out, "turn"), "16");
+    for (const std::string& script : {ByDrags(), ByKeys()}) {
+        Result result = RunDuochess({"--headless", "--script", script});
+        ASSERT_EQ(result.ExitCode, 0) << result.Err << script;
+        for (const char* key : {"record", "history", "trays", "check", "moves"})
+            EXPECT_EQ(Line(result.Out, key), Line(moves.Out, key)) << key << " after " << script;
+    }
+}
+
+TEST(CommandLine, NamesListWhatAScriptCanPressOnTheMenuAndInTheGame)
+{
+    Result result = RunDuochess({"--headless", "--script", "names; scene Chess; names"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    std::string menu = result.Out.substr(0, result.Out.find("name Board/"));
+    EXPECT_NE(menu.find("name PlayButton\n"), std::string::npos) << result.Out;
+    EXPECT_EQ(menu.find("Slot"), std::string::npos) << "the saved games' page is off the screen: " << menu;
+    std::string game = result.Out.substr(menu.size());
+    for (const char* line : {"name Board/Square12\n", "name Board/Square12/WhitePawn\n", "name Board/Square28\n",
+             "name UndoButton\n", "name ExitButton\n"})
+        EXPECT_NE(game.find(line), std::string::npos) << line << result.Out;
+    // Black's pieces cannot be pressed while White is to move.
+    EXPECT_EQ(game.find("BlackPawn"), std::string::npos) << game;
+}
+
+TEST(CommandLine, TheRecordThatDumpPrintsOpensTheSamePosition)
+{
+    Result first = RunDuochess({"--headless", "--script", "scene Chess; move e2e4; move d7d5; move e4d5; dump"});
+    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    std::string record = Line(first.Out, "record");
+    Result again = RunDuochess({"--headless", "--record", record, "--script", "dump"});
+    ASSERT_EQ(again.ExitCode, 0) << again.Err;
+    EXPECT_EQ(again.Err, "");
+    for (const char* key : {"record", "turn", "side", "moves", "check"})
+        EXPECT_EQ(Line(again.Out, key), Line(first.Out, key)) << key;
+}
