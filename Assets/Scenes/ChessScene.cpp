@@ -22,9 +22,11 @@
 #include "Assets/Scripts/BoardSnapshot.h"
 #include "Assets/Scripts/CapturedPieces.h"
 #include "Assets/Scripts/DestinationMarker.h"
+#include "Assets/Scripts/DrawOffer.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/KeyboardCursor.h"
 #include "Assets/Scripts/Notice.h"
+#include "Assets/Scripts/MoveListPanel.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/Bishop.h"
 #include "Assets/Scripts/Pieces/King.h"
@@ -34,6 +36,8 @@
 #include "Assets/Scripts/Pieces/Queen.h"
 #include "Assets/Scripts/Pieces/Rook.h"
 #include "Assets/Scripts/PreferenceKeys.h"
+#include "Assets/Scripts/ResignControl.h"
+#include "Assets/Scripts/ScoreSheet.h"
 #include "Assets/Scripts/Square.h"
 #include "Assets/Scripts/TextMirror.h"
 #include "Assets/Scripts/TrayLayout.h"
@@ -286,22 +290,29 @@ struct Overlay {
     duo::Label* BlackText;
 };
 
-// An end screen over the board: one card facing each player.
-Overlay BuildEndScreen(SceneObject& canvas, const std::string& name, const std::string& title, const std::string& line)
+// An end screen over the board: one card facing each player, each with a
+// rematch and a way back to the menu.
+Overlay BuildEndScreen(SceneObject& canvas, const std::string& name, const std::string& title, const std::string& line,
+    GameManager& manager)
 {
     SceneObject& root = Node(canvas, name, {0, 0, 0}, BoardSize, BoardSize);
     Paint(root, style::Dim, nullptr, true);
     Overlay overlay {&root, nullptr, nullptr};
     for (int side = 0; side < 2; ++side) {
         SceneObject& card = Node(root, side == 0 ? "WhiteCard" : "BlackCard", {0, side == 0 ? -250.0f : 250.0f, 0},
-            860, 300);
+            860, 440);
         if (side == 1)
             card.RotationZ = 180;
-        Paint(card, PanelCard, style::RoundedRect(860, 300, 44));
-        AddLabel(card, "Title", title, {0, 62, 0}, 800, 100, 76, style::Accent, true);
-        duo::Label& text = AddLabel(card, side == 0 ? "T_WinnerText" : "MirroredText", line, {0, -58, 0}, 800, 80, 52,
+        Paint(card, PanelCard, style::RoundedRect(860, 440, 44));
+        AddLabel(card, "Title", title, {0, 130, 0}, 800, 100, 76, style::Accent, true);
+        duo::Label& text = AddLabel(card, side == 0 ? "T_WinnerText" : "MirroredText", line, {0, 28, 0}, 800, 80, 52,
             style::TextPrimary);
         (side == 0 ? overlay.WhiteText : overlay.BlackText) = &text;
+        std::string suffix = side == 0 ? "" : "Black";
+        MakeButton(card, "RematchButton" + suffix, "Rematch", {-205, -120, 0}, 380, 124, Look::Primary, &manager,
+            &GameManager::Rematch);
+        MakeButton(card, "MenuButton" + suffix, "Menu", {205, -120, 0}, 380, 124, Look::OnCard, &manager,
+            &GameManager::Exit);
     }
     return overlay;
 }
@@ -385,6 +396,145 @@ void BuildNotice(SceneObject& canvas)
     notice.NearPlace = {0, -Y, 0};
     notice.FarPlace = {0, Y, 0};
     notice.ShowSeconds = 8;
+}
+
+// The end screens of the endings the players choose: a resignation, which
+// says who resigned and who wins, and a draw they agreed.
+void BuildAgreedEndScreens(SceneObject& canvas, GameManager& manager)
+{
+    Overlay resigned = BuildEndScreen(canvas, "ResignScreen", "White resigns", "Black wins!", manager);
+    SceneObject* white_card = resigned.Root->FindChild("WhiteCard");
+    SceneObject* black_card = resigned.Root->FindChild("BlackCard");
+    auto* white_title = white_card ? white_card->FindChild("Title")->Get<duo::Label>() : nullptr;
+    auto* black_title = black_card ? black_card->FindChild("Title")->Get<duo::Label>() : nullptr;
+    auto& title_mirror = resigned.Root->Add<TextMirror>();
+    title_mirror.Source = white_title;
+    title_mirror.Target = black_title;
+    auto& text_mirror = resigned.Root->Add<TextMirror>();
+    text_mirror.Source = resigned.WhiteText;
+    text_mirror.Target = resigned.BlackText;
+    manager.ResignScreen = resigned.Root;
+    manager.T_ResignText = white_title;
+    manager.T_ResignWinnerText = resigned.WhiteText;
+
+    Overlay agreed = BuildEndScreen(canvas, "DrawScreen", "Draw", "Agreed by both players", manager);
+    manager.DrawScreen = agreed.Root;
+}
+
+// The moves of the game on a card over the board, turned to whoever asked.
+MoveListPanel& BuildMoveList(SceneObject& canvas)
+{
+    constexpr float CardWidth = 1000;
+    constexpr float CardHeight = 1040;
+    constexpr int Rows = 10;
+    constexpr float RowHeight = 62;
+    constexpr float FirstRowY = 300;
+    SceneObject& root = Node(canvas, "MoveListPanel", {0, 0, 0}, BoardSize, BoardSize);
+    Paint(root, style::Dim, nullptr, true);
+    auto& panel = root.Add<MoveListPanel>();
+    SceneObject& card = Node(root, "MoveListCard", {0, 0, 0}, CardWidth, CardHeight);
+    Paint(card, PanelCard, style::RoundedRect(CardWidth, CardHeight, 48), true);
+    panel.Card = &card;
+    AddLabel(card, "Title", "Moves", {0, 448, 0}, 900, 80, 56, style::TextPrimary, true);
+    panel.T_Summary = &AddLabel(card, "Summary", "", {0, 384, 0}, 900, 50, 34, style::Accent);
+    for (int row = 0; row < Rows; ++row) {
+        float y = FirstRowY - RowHeight * static_cast<float>(row);
+        std::string index = std::to_string(row);
+        duo::Label& number = AddLabel(card, "Number" + index, "", {-330, y, 0}, 140, RowHeight, 38, style::TextMuted);
+        number.Align = duo::TextAlign::Right;
+        duo::Label& white = AddLabel(card, "WhiteMove" + index, "", {-110, y, 0}, 270, RowHeight, 40, style::TextPrimary, true);
+        white.Align = duo::TextAlign::Left;
+        duo::Label& black = AddLabel(card, "BlackMove" + index, "", {190, y, 0}, 270, RowHeight, 40, style::TextPrimary, true);
+        black.Align = duo::TextAlign::Left;
+        panel.Numbers.emplace_back(&number);
+        panel.WhiteMoves.emplace_back(&white);
+        panel.BlackMoves.emplace_back(&black);
+    }
+    panel.RowHeight = RowHeight;
+    float track_length = RowHeight * Rows;
+    SceneObject& track = Node(card, "ScrollTrack", {440, FirstRowY + RowHeight / 2 - track_length / 2, 0}, 10, track_length);
+    Paint(track, {1, 1, 1, 0.08f}, style::RoundedRect(10, track_length, 5));
+    SceneObject& thumb = Node(track, "ScrollThumb", {0, 0, 0}, 10, track_length);
+    Paint(thumb, style::TextMuted, style::RoundedRect(10, track_length, 5));
+    panel.ScrollTrack = &track;
+    panel.ScrollThumb = &thumb;
+    panel.T_Status = &AddLabel(card, "ExportStatus", "", {0, -330, 0}, 920, 90, 30, style::TextMuted);
+    MakeButton(card, "ExportButton", "Export PGN", {-210, -440, 0}, 400, 116, Look::Primary, &panel, &MoveListPanel::Export);
+    MakeButton(card, "MoveListCloseButton", "Close", {210, -440, 0}, 400, 116, Look::OnCard, &panel, &MoveListPanel::Close);
+    return panel;
+}
+
+// Each player's draw, resign and moves buttons, in the row of their name,
+// and the notice over their tray that tells them of the other's draw offer.
+void BuildPlayerControls(SceneObject& canvas, MoveListPanel& moves)
+{
+    constexpr float PillHeight = 64;
+    constexpr float PillFont = 28;
+    constexpr Color Asking = style::Danger;
+    constexpr Color Off = style::Surface;
+    auto& offer = Node(canvas, "DrawOffer", {0, 0, 0}, 0, 0).Add<DrawOffer>();
+    offer.Normal = style::SurfaceRaised;
+    offer.Waiting = style::Surface;
+    offer.Accepting = style::Accent;
+    offer.Unavailable = Off;
+    offer.LabelNormal = style::TextPrimary;
+    offer.LabelWaiting = style::TextMuted;
+    offer.LabelAccepting = style::AccentText;
+    offer.LabelUnavailable = style::TextMuted;
+    for (int side = 0; side < 2; ++side) {
+        bool black = side == 1;
+        SceneObject* band = canvas.FindChild(black ? "BlackBand" : "WhiteBand");
+        if (!band)
+            continue;
+        std::string suffix = black ? "Black" : "";
+        auto pill = [&](const std::string& name, const std::string& text, float x, float width) -> SceneObject& {
+            SceneObject& object = Node(*band, name, {x, TurnPillY, 0}, width, PillHeight);
+            Paint(object, style::SurfaceRaised, style::RoundedRect(width, PillHeight, PillHeight / 2), true);
+            object.Add<duo::Button>();
+            AddLabel(object, "Label", text, {0, 0, 0}, width, PillHeight, PillFont, style::TextPrimary, true);
+            return object;
+        };
+        SceneObject& draw = pill("DrawButton" + suffix, "Draw", -166, 120);
+        SceneObject& resign = pill("ResignButton" + suffix, "Resign", -22, 140);
+        SceneObject& list = pill("MovesButton" + suffix, "Moves", 122, 120);
+        // The row of the player's name comes before the row of big buttons,
+        // so that the keys walk them in the order the player reads them.
+        if (SceneObject* first = band->FindChild("UndoButton" + suffix)) {
+            int at = first->ChildIndex();
+            for (SceneObject* object : {&draw, &resign, &list})
+                object->SetChildIndex(at++);
+        }
+        list.Get<duo::Button>()->Bind(&moves, black ? &MoveListPanel::ShowForBlack : &MoveListPanel::ShowForWhite);
+
+        auto& control = resign.Add<ResignControl>();
+        control.Side = static_cast<PieceColor>(side);
+        control.Face = resign.Get<duo::Image>();
+        control.Label = resign.FindChild("Label")->Get<duo::Label>();
+        control.Normal = style::SurfaceRaised;
+        control.Asking = Asking;
+        control.Unavailable = Off;
+        control.LabelNormal = style::TextPrimary;
+        control.LabelAsking = style::TextPrimary;
+        control.LabelUnavailable = style::TextMuted;
+        resign.Get<duo::Button>()->Bind(&control, &ResignControl::Press);
+
+        SceneObject& notice = Node(*band, "DrawNotice", {0, TrayY, 0}, 1016, 84);
+        Paint(notice, ButtonOnCard, style::RoundedRect(1016, 84, 42), true);
+        duo::Label& text = AddLabel(notice, "Text", "", {-110, 0, 0}, 740, 84, 34, style::Accent, true);
+        text.Align = duo::TextAlign::Left;
+        SceneObject& decline = Node(notice, "DeclineButton" + suffix, {390, 0, 0}, 200, 60);
+        Paint(decline, style::SurfaceRaised, style::RoundedRect(200, 60, 30), true);
+        auto& decline_button = decline.Add<duo::Button>();
+        AddLabel(decline, "Label", "Decline", {0, 0, 0}, 200, 60, PillFont, style::TextPrimary, true);
+
+        size_t i = static_cast<size_t>(side);
+        offer.DrawButtons[i] = draw.Get<duo::Button>();
+        offer.Faces[i] = draw.Get<duo::Image>();
+        offer.Labels[i] = draw.FindChild("Label")->Get<duo::Label>();
+        offer.Notices[i] = &notice;
+        offer.NoticeTexts[i] = &text;
+        offer.DeclineButtons[i] = &decline_button;
+    }
 }
 
 void BuildChessScene(duo::World& world)
@@ -478,14 +628,18 @@ void BuildChessScene(duo::World& world)
 
     BuildPromotionPanel(canvas);
 
-    Overlay mate = BuildEndScreen(canvas, "EndScreen", "Checkmate", "");
+    Overlay mate = BuildEndScreen(canvas, "EndScreen", "Checkmate", "", manager);
     auto& mirror = mate.Root->Add<TextMirror>();
     mirror.Source = mate.WhiteText;
     mirror.Target = mate.BlackText;
-    Overlay stalemate = BuildEndScreen(canvas, "StaleMateScreen", "Stalemate", "A draw: no legal move");
+    Overlay stalemate = BuildEndScreen(canvas, "StaleMateScreen", "Stalemate", "A draw: no legal move", manager);
     manager.EndScreen = mate.Root;
     manager.T_WinnerText = mate.WhiteText;
     manager.StaleMateScreen = stalemate.Root;
+    BuildAgreedEndScreens(canvas, manager);
+
+    Node(canvas, "ScoreSheet", {0, 0, 0}, 0, 0).Add<ScoreSheet>();
+    BuildPlayerControls(canvas, BuildMoveList(canvas));
 
     BuildSavePanel(canvas, manager);
 

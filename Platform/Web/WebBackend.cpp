@@ -39,6 +39,7 @@ void duo_web_vibrate(int ms);
 void duo_web_announce(const char* text);
 void duo_web_controls(const char* list);
 void duo_web_controls_focus(int id);
+int duo_web_export(const char* name, const char* type, const char* title, const char* text);
 double duo_web_now();
 }
 
@@ -61,6 +62,21 @@ public:
     void Vibrate() override { duo_web_vibrate(VibrationMs); }
     // The page's live region says it.
     void Announce(const std::string& text) override { duo_web_announce(text.c_str()); }
+    // The page offers the system's share sheet where there is one, and a
+    // download otherwise.
+    ExportOutcome ExportFile(const ExportedFile& file) override
+    {
+        int how = duo_web_export(file.FileName.c_str(), file.MediaType.c_str(), file.Title.c_str(), file.Text.c_str());
+        ExportOutcome outcome;
+        if (how == 1)
+            outcome.Result = ExportOutcome::Kind::Shared;
+        else if (how == 2)
+            outcome.Result = ExportOutcome::Kind::Downloaded;
+        else
+            outcome.Problem = "the browser offers no way to share or download it";
+        outcome.Path = how == 2 ? file.FileName : "";
+        return outcome;
+    }
 };
 
 int AlignCode(TextAlign align) { return align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1; }

@@ -467,6 +467,46 @@ var DuoWebLibrary = {
     }
   },
 
+  // Hands a text file to the player: the system's share sheet with the file
+  // (or, where files cannot be shared, its text) when the browser has one,
+  // a download otherwise. Returns 1 shared, 2 downloaded, 0 neither. A share
+  // that fails for any reason but the player's cancelling it falls back to
+  // the download.
+  duo_web_export: function (name_ptr, type_ptr, title_ptr, text_ptr) {
+    var name = UTF8ToString(name_ptr), type = UTF8ToString(type_ptr);
+    var title = UTF8ToString(title_ptr), text = UTF8ToString(text_ptr);
+    var download = function () {
+      try {
+        var url = URL.createObjectURL(new Blob([text], {type: type}));
+        var link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        link.style.display = 'none';
+        document.body.appendChild(link);
+        link.click();
+        setTimeout(function () { URL.revokeObjectURL(url); link.remove(); }, 10000);
+        return true;
+      } catch (e) {
+        return false;
+      }
+    };
+    if (typeof navigator !== 'undefined' && typeof navigator.share === 'function') {
+      var data = null;
+      try {
+        var file = new File([text], name, {type: type});
+        if (typeof navigator.canShare === 'function' && navigator.canShare({files: [file]})) data = {files: [file], title: title};
+      } catch (e) {}
+      if (!data && (typeof navigator.canShare !== 'function' || navigator.canShare({text: text}))) data = {title: title, text: text};
+      if (data) {
+        try {
+          navigator.share(data).catch(function (e) { if (!e || e.name !== 'AbortError') download(); });
+          return 1;
+        } catch (e) {}
+      }
+    }
+    return download() ? 2 : 0;
+  },
+
   // Says a line through the live region. The same words again are made to
   // differ, so that a screen reader says them again.
   duo_web_announce: function (text) {
