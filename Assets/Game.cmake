@@ -2,6 +2,7 @@
 # listed in Chess.cmake and Menu.cmake.
 set(DUOCHESS_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Game.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scenes/PieceSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/Style.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/Themes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/PositionRecord.cpp

@@ -19,9 +19,16 @@ inline constexpr duo::Color TextMuted {0.62f, 0.65f, 0.70f, 1};
 inline constexpr duo::Color Danger {0.86f, 0.30f, 0.27f, 1};
 inline constexpr duo::Color Dim {0, 0, 0, 0.6f};
 
+// The pieces' colours: solid bodies in the side's colour under one dark
+// outline; Black's inner lines are light so they show on its dark body.
+inline constexpr duo::Color WhitePieceBody {0.97f, 0.96f, 0.92f, 1};
+inline constexpr duo::Color BlackPieceBody {0.16f, 0.16f, 0.18f, 1};
+inline constexpr duo::Color PieceEdge {0.07f, 0.07f, 0.08f, 1};
+inline constexpr duo::Color BlackPieceLines {0.86f, 0.86f, 0.83f, 1};
+
 // The twelve piece pictures in template order: white pawn, knight, bishop,
-// rook, queen, king, then the black ones. Each is a chess glyph drawn as a
-// filled body under its outline, so both colours read on every theme.
+// rook, queen, king, then the black ones, each the figure of the game's own
+// piece set in its side's colours.
 const std::vector<duo::PictureRef>& PiecePictures();
 // Rounded rectangles and circles, drawn sharp at any size.
 duo::PictureRef RoundedRect(float width, float height, float radius);

@@ -10,6 +10,7 @@
 
 #include "Platform/Desktop/FontLibrary.h"
 #include "Platform/Desktop/Raster.h"
+#include "Platform/FigureRaster.h"
 #include "Platform/World.h"
 
 namespace duo::desktop {
@@ -28,13 +29,24 @@ std::string PictureKey(const Picture* picture)
 {
     if (!picture)
         return "rect";
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%d|%g|%g|%g|%x|%x|%g,%g,%g,%g|%g,%g,%g,%g", static_cast<int>(picture->Shape),
-                  picture->NativeWidth, picture->NativeHeight, picture->Radius, static_cast<unsigned>(picture->Body),
-                  static_cast<unsigned>(picture->Outline), picture->BodyColor.r, picture->BodyColor.g,
-                  picture->BodyColor.b, picture->BodyColor.a, picture->EdgeColor.r, picture->EdgeColor.g,
-                  picture->EdgeColor.b, picture->EdgeColor.a);
+    // A figure is known by its address: the pictures share theirs for good.
+    char buffer[320];
+    auto channels = [](Color c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a); };
+    std::snprintf(buffer, sizeof buffer, "%d|%g|%g|%g|%p|%s|%s|%s", static_cast<int>(picture->Shape),
+                  picture->NativeWidth, picture->NativeHeight, picture->Radius,
+                  static_cast<const void*>(picture->Drawing.get()), channels(picture->BodyColor).c_str(),
+                  channels(picture->EdgeColor).c_str(), channels(picture->DetailColor).c_str());
     return buffer;
+}
+
+// A figure picture into a bitmap, by the platform's own drawing.
+bool FigureBitmap(const Picture& picture, int width, int height, int pad, bool silhouette, Bitmap& out)
+{
+    if (!RasterFigure(picture, {1, 1, 1, 1}, width, height, pad, silhouette, out.Rgba))
+        return false;
+    out.Width = width;
+    out.Height = height;
+    return true;
 }
 
 bool IsPlainRect(const Picture* picture) { return !picture || picture->Shape == PictureShape::Rect; }
@@ -359,8 +371,8 @@ void CanvasRenderer::DrawImage(const DrawItem& item, const Affine& m)
     int w = std::min(place.TexWidth, m_maxTexture), h = std::min(place.TexHeight, m_maxTexture);
     std::string key = "P|" + PictureKey(picture) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(pad);
     const Texture* texture = TextureFor(key, [&](Bitmap& out) {
-        if (picture && picture->Shape == PictureShape::Glyph)
-            return RasterGlyph(m_fonts, *picture, w, h, pad, false, out);
+        if (picture && picture->Shape == PictureShape::Figure)
+            return FigureBitmap(*picture, w, h, pad, false, out);
         RasterShape(picture, w, h, pad, out);
         return true;
     });
@@ -388,8 +400,8 @@ void CanvasRenderer::DrawOutline(const DrawItem& item, const Affine& m)
         std::to_string(pad) + shifts;
     const Texture* texture = TextureFor(key, [&](Bitmap& out) {
         Bitmap mask;
-        if (picture && picture->Shape == PictureShape::Glyph) {
-            if (!RasterGlyph(m_fonts, *picture, w, h, pad, true, mask))
+        if (picture && picture->Shape == PictureShape::Figure) {
+            if (!FigureBitmap(*picture, w, h, pad, true, mask))
                 return false;
         } else {
             RasterShape(picture, w, h, pad, mask);

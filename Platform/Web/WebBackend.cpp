@@ -4,11 +4,15 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/DrawList.h"
+#include "Platform/FigureRaster.h"
 #include "Platform/SceneObject.h"
 #include "Platform/InputField.h"
 #include "Platform/Log.h"
@@ -23,8 +27,7 @@ void duo_web_begin(float r, float g, float b);
 void duo_web_end();
 void duo_web_shape(int shape, float a, float b, float c, float d, float tx, float ty, float w, float h, float radius,
                    float r, float g, float bl, float al, const char* name);
-void duo_web_glyph(float a, float b, float c, float d, float tx, float ty, float w, float h, int body, int edge,
-                   float br, float bg, float bb, float ba, float er, float eg, float eb, float ea, const char* name);
+void duo_web_figure(int id, float a, float b, float c, float d, float tx, float ty, float w, float h, const char* name);
 void duo_web_text(float a, float b, float c, float d, float tx, float ty, float w, float h, const char* text,
                   float size, int align, int bold, float r, float g, float bl, float al);
 void duo_web_caret(float a, float b, float c, float d, float tx, float ty, float w, float h, const char* text,
@@ -52,9 +55,6 @@ public:
 };
 
 int AlignCode(TextAlign align) { return align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1; }
-
-// Multiplies a picture's colour by the image's tint.
-Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}; }
 
 class Backend {
 public:
@@ -289,7 +289,7 @@ private:
         Affine t = item.Transform * Affine {1, 0, 0, 1, shift.x, shift.y};
         const Picture* picture = item.Picture.get();
         const char* name = picture ? picture->Name.c_str() : "";
-        if (!picture || picture->Shape != PictureShape::Glyph) {
+        if (!picture || picture->Shape != PictureShape::Figure) {
             int shape = 0;
             float radius = 0;
             if (picture) {
@@ -306,7 +306,7 @@ private:
                 case PictureShape::Ring:
                     shape = 3;
                     break;
-                case PictureShape::Glyph:
+                case PictureShape::Figure:
                     break;
                 }
                 // The radius is in the picture's native units.
@@ -317,12 +317,46 @@ private:
                           tint.b, tint.a, name);
             return;
         }
-        Color body = silhouette ? tint : Tinted(picture->BodyColor, tint);
-        Color edge = silhouette ? tint : Tinted(picture->EdgeColor, tint);
-        duo_web_glyph(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, static_cast<int>(picture->Body),
-                      static_cast<int>(picture->Outline), body.r, body.g, body.b, body.a, edge.r, edge.g, edge.b, edge.a,
-                      name);
+        duo_web_figure(FigureId(item.Picture, tint, silhouette), t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width,
+                       item.Height, name);
     }
+
+    // Figures are drawn by the same code as on the desktop, into pixels the
+    // page keeps for each size: each picture in each tint has a number.
+    int FigureId(const PictureRef& picture, Color tint, bool silhouette)
+    {
+        char key[256];
+        auto c = [](Color k) { return std::to_string(k.r) + "," + std::to_string(k.g) + "," + std::to_string(k.b) + "," + std::to_string(k.a); };
+        std::snprintf(key, sizeof key, "%p|%s|%s|%s|%s|%d", static_cast<const void*>(picture->Drawing.get()),
+                      c(picture->BodyColor).c_str(), c(picture->EdgeColor).c_str(), c(picture->DetailColor).c_str(),
+                      c(tint).c_str(), silhouette ? 1 : 0);
+        auto [it, added] = m_figureIds.emplace(key, static_cast<int>(m_figures.size()));
+        if (added)
+            m_figures.push_back({picture, tint, silhouette});
+        return it->second;
+    }
+
+public:
+    // The pixels of figure `id` at a size, straight RGBA, until the next call.
+    const uint8_t* FigurePixels(int id, int width, int height)
+    {
+        if (id < 0 || id >= static_cast<int>(m_figures.size()))
+            return nullptr;
+        const FigureEntry& entry = m_figures[static_cast<size_t>(id)];
+        if (!RasterFigure(*entry.Picture, entry.Tint, width, height, 0, entry.Silhouette, m_pixels))
+            return nullptr;
+        return m_pixels.data();
+    }
+
+private:
+    struct FigureEntry {
+        PictureRef Picture;
+        Color Tint;
+        bool Silhouette = false;
+    };
+    std::vector<FigureEntry> m_figures;
+    std::unordered_map<std::string, int> m_figureIds;
+    std::vector<uint8_t> m_pixels;
 
     App m_app;
     World m_world;
@@ -383,6 +417,11 @@ EMSCRIPTEN_KEEPALIVE void duo_web_pointer(int kind, float x, float y)
 {
     if (duo::web::g_backend)
         duo::web::g_backend->Pointer(kind, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* duo_web_figure_pixels(int id, int width, int height)
+{
+    return duo::web::g_backend ? duo::web::g_backend->FigurePixels(id, width, height) : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE void duo_web_invalidate()

@@ -32,6 +32,7 @@ var DuoWebLibrary = {
     inputField: -1,
     composing: false,
     record: null,        // what the last frame drew, when a test asks for it
+    figures: null,       // a Map of figure pictures drawn at a size, the least recently used first
     firstFrame: false,
 
     // Canvas units (origin at the centre, y up) of a CSS point.
@@ -117,6 +118,30 @@ var DuoWebLibrary = {
         out.push(line);
       }
       return out;
+    },
+
+    // The pixels of figure `id` at a size, as a canvas to copy from.
+    figureBitmap: function (id, width, height) {
+      var key = id + '|' + width + 'x' + height;
+      var kept = DuoWeb.figures.get(key);
+      if (kept !== undefined) {
+        DuoWeb.figures.delete(key);
+        DuoWeb.figures.set(key, kept);
+        return kept;
+      }
+      var pixels = _duo_web_figure_pixels(id, width, height);
+      var bitmap = null;
+      if (pixels) {
+        bitmap = document.createElement('canvas');
+        bitmap.width = width;
+        bitmap.height = height;
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4).slice();
+        bitmap.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+      }
+      DuoWeb.figures.set(key, bitmap);
+      // A screen needs a few dozen; sizes left behind by a resize go.
+      while (DuoWeb.figures.size > 256) DuoWeb.figures.delete(DuoWeb.figures.keys().next().value);
+      return bitmap;
     },
 
     // For the browser tests: what was drawn, where (canvas units), how
@@ -223,6 +248,7 @@ var DuoWebLibrary = {
     DuoWeb.canvas = canvas;
     DuoWeb.ctx = canvas.getContext('2d', {alpha: false});
     DuoWeb.input = document.getElementById('field');
+    DuoWeb.figures = new Map();
     if (window.duoRecordDraws) DuoWeb.record = [];
     DuoWeb.fit();
     DuoWeb.attach();
@@ -274,26 +300,41 @@ var DuoWebLibrary = {
     if (DuoWeb.record) DuoWeb.note('shape', UTF8ToString(name), a, b, tx, ty, w, h, r, g, bl, al);
   },
 
-  // A piece picture: the body glyph filled, then the outline glyph over it.
-  // The chess glyphs stand on the baseline, centred in their advance, and
-  // their ink is 1496/2048 of the em high: they fill the rect's height.
-  duo_web_glyph: function (a, b, c, d, tx, ty, w, h, body, edge, br, bg, bb, ba, er, eg, eb, ea, name) {
-    var ctx = DuoWeb.ctx;
-    DuoWeb.setTransform(a, b, c, d, tx, ty);
-    var size = Math.min(h * 2048 / 1496, w * 2048 / 1434);
-    DuoWeb.setFont(size, false);
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'alphabetic';
-    var base = size * 1496 / 2048 / 2;
-    if (body) {
-      ctx.fillStyle = DuoWeb.css(br, bg, bb, ba);
-      ctx.fillText(String.fromCodePoint(body), 0, base);
+  // A figure picture (a piece), drawn by the program into pixels at the size
+  // it is shown at and kept for the next frames. Turned by quarter turns, it
+  // lands on whole device pixels, so it is copied, never resampled, and
+  // looks the same as on the desktop.
+  duo_web_figure: function (id, a, b, c, d, tx, ty, w, h, name) {
+    var ctx = DuoWeb.ctx, s = DuoWeb.scale;
+    var cx = DuoWeb.canvas.width / 2 + s * tx, cy = DuoWeb.canvas.height / 2 - s * ty;
+    // The picture's own axes on the device: x to the right, y down.
+    var xx = s * a * w, xy = -s * b * w, yx = -s * c * h, yy = s * d * h;
+    var lx = Math.hypot(xx, xy), ly = Math.hypot(yx, yy);
+    if (!(lx >= 0.25 && ly >= 0.25) || !isFinite(cx) || !isFinite(cy) || lx > 1e6 || ly > 1e6) return;
+    var angle = Math.atan2(xy, xx) * 180 / Math.PI;
+    var quarters = Math.round(angle / 90);
+    var skewed = Math.abs(xx * yx + xy * yy) > 1e-3 * lx * ly;
+    var bitmap, tw, th;
+    if (!skewed && Math.abs(angle - quarters * 90) < 0.01) {
+      var even = quarters % 2 === 0;
+      var bw = even ? lx : ly, bh = even ? ly : lx;
+      var left = Math.round(cx - bw / 2), top = Math.round(cy - bh / 2);
+      var right = Math.max(Math.round(cx + bw / 2), left + 1), bottom = Math.max(Math.round(cy + bh / 2), top + 1);
+      tw = even ? right - left : bottom - top;
+      th = even ? bottom - top : right - left;
+      bitmap = DuoWeb.figureBitmap(id, tw, th);
+      if (!bitmap) return;
+      ctx.setTransform(Math.round(xx / lx), Math.round(xy / lx), Math.round(yx / ly), Math.round(yy / ly),
+        (left + right) / 2, (top + bottom) / 2);
+    } else {
+      tw = Math.max(1, Math.round(lx));
+      th = Math.max(1, Math.round(ly));
+      bitmap = DuoWeb.figureBitmap(id, tw, th);
+      if (!bitmap) return;
+      ctx.setTransform(xx / tw, xy / tw, yx / th, yy / th, cx, cy);
     }
-    if (edge) {
-      ctx.fillStyle = DuoWeb.css(er, eg, eb, ea);
-      ctx.fillText(String.fromCodePoint(edge), 0, base);
-    }
-    if (DuoWeb.record) DuoWeb.note('glyph', UTF8ToString(name), a, b, tx, ty, w, h, br, bg, bb, ba);
+    ctx.drawImage(bitmap, -tw / 2, -th / 2);
+    if (DuoWeb.record) DuoWeb.note('figure', UTF8ToString(name), a, b, tx, ty, w, h, 1, 1, 1, 1);
   },
 
   // A label in its rect: wrapped to the width, the block centred vertically,
