@@ -64,11 +64,8 @@ constexpr float ButtonHeight = 124;
 constexpr float ButtonRadius = 30;
 
 constexpr Color Clear {1, 1, 1, 0};
-constexpr Color SelectedTint {0.36f, 0.72f, 0.52f, 0.62f};
-constexpr Color LastMoveTint {1.0f, 0.93f, 0.45f, 0.34f};
-constexpr Color MarkerTint {0.08f, 0.10f, 0.12f, 0.26f};
-constexpr Color CheckGlowOuter {0.93f, 0.16f, 0.12f, 0.30f};
-constexpr Color CheckGlowInner {0.96f, 0.20f, 0.14f, 0.55f};
+constexpr float DotSize = 40;
+constexpr float RingSize = 132;
 constexpr Color TrayTint {1, 1, 1, 0.05f};
 constexpr Color PanelCard {0.196f, 0.216f, 0.259f, 0.98f};
 constexpr Color PromotionChoice {0.93f, 0.91f, 0.86f, 1};
@@ -181,34 +178,115 @@ Piece& MakePieceTemplate(duo::World& world, PieceColor color, PieceType type)
 
 // Scene parts ----------------------------------------------------------------------------------------
 
+// Markers are figures in their own units, one unit a canvas unit: the fill
+// (Body) with lines in the dark (Edge) and the light (Detail) marker inks.
+duo::PictureRef MarkerPicture(std::string name, float size, duo::Figure figure, Color fill)
+{
+    figure.Width = figure.Height = size;
+    duo::Picture picture;
+    picture.Name = std::move(name);
+    picture.Shape = duo::PictureShape::Figure;
+    picture.NativeWidth = picture.NativeHeight = size;
+    picture.Drawing = std::make_shared<const duo::Figure>(std::move(figure));
+    picture.BodyColor = fill;
+    picture.EdgeColor = style::MarkerDark;
+    picture.DetailColor = style::MarkerLight;
+    return std::make_shared<const duo::Picture>(picture);
+}
+
+// A square's box less `inset` on every side.
+duo::FigurePath SquareBox(float inset)
+{
+    return duo::FigurePath::Polygon({{inset, inset}, {SquareSize - inset, inset}, {SquareSize - inset, SquareSize - inset},
+        {inset, SquareSize - inset}});
+}
+
+// The selected piece's square: filled with the accent and framed.
+duo::PictureRef SelectionPicture()
+{
+    duo::Figure f;
+    f.Fill(duo::FigureInk::Body, {SquareBox(0)});
+    f.Stroke(duo::FigureInk::Edge, 5, {SquareBox(2.5f)});
+    f.Stroke(duo::FigureInk::Detail, 3, {SquareBox(6.5f)});
+    return MarkerPicture("Selection", SquareSize, std::move(f), style::SelectedFill);
+}
+
+// The last move's two squares: a pale tint and a bracket in each corner.
+duo::PictureRef LastMovePicture()
+{
+    duo::Figure f;
+    f.Fill(duo::FigureInk::Body, {SquareBox(0)});
+    constexpr float Arm = 26;
+    auto brackets = [](float inset) {
+        std::vector<duo::FigurePath> paths;
+        float near = inset, far = SquareSize - inset;
+        for (float x : {near, far})
+            for (float y : {near, far}) {
+                float dx = x == near ? Arm : -Arm, dy = y == near ? Arm : -Arm;
+                paths.push_back(duo::FigurePath({x + dx, y}).Line({x, y}).Line({x, y + dy}).Open());
+            }
+        return paths;
+    };
+    f.Stroke(duo::FigureInk::Edge, 5, brackets(3.5f));
+    f.Stroke(duo::FigureInk::Detail, 3, brackets(7.5f));
+    return MarkerPicture("LastMove", SquareSize, std::move(f), style::LastMoveFill);
+}
+
+// Under a king in check: a red glow inside a red ring with a light rim.
+duo::PictureRef CheckPicture()
+{
+    duo::Figure f;
+    duo::Vec2 centre {SquareSize / 2, SquareSize / 2};
+    f.Fill(duo::FigureInk::Body, {duo::FigurePath::Circle(centre, 61)});
+    f.Fill(duo::FigureInk::Body, {duo::FigurePath::Circle(centre, 46)});
+    f.Stroke(duo::FigureInk::Edge, 8, {duo::FigurePath::Circle(centre, 57)});
+    f.Stroke(duo::FigureInk::Detail, 3, {duo::FigurePath::Circle(centre, 62.5f)});
+    duo::PictureRef marker = MarkerPicture("Check", SquareSize, std::move(f), style::CheckGlow);
+    duo::Picture red = *marker;
+    red.EdgeColor = style::CheckRing;
+    red.DetailColor = style::CheckRim;
+    return std::make_shared<const duo::Picture>(red);
+}
+
 void BuildMarkers(SceneObject& canvas)
 {
     // The check glow lies under the king, inside its square.
+    duo::PictureRef check = CheckPicture();
     for (int color = 0; color < 2; ++color) {
         SceneObject& glow = Node(canvas, "Checked" + std::to_string(color), {0, 0, 0}, SquareSize, SquareSize);
-        Paint(glow, CheckGlowOuter, style::Circle(SquareSize));
-        SceneObject& core = Node(glow, "Core", {0, 0, 0}, 96, 96);
-        Paint(core, CheckGlowInner, style::Circle(96));
+        Paint(glow, {1, 1, 1, 1}, check);
     }
     SceneObject& selected = Node(canvas, "SelectedBkgr", {0, 0, 0}, SquareSize, SquareSize);
-    Paint(selected, SelectedTint);
+    Paint(selected, {1, 1, 1, 1}, SelectionPicture());
+    duo::PictureRef last = LastMovePicture();
     for (const char* name : {"LastMove1", "LastMove2"}) {
         SceneObject& marker = Node(canvas, name, {0, 0, 0}, SquareSize, SquareSize);
-        Paint(marker, LastMoveTint);
+        Paint(marker, {1, 1, 1, 1}, last);
     }
 }
 
 SceneObject& BuildDestinationTemplate(duo::World& world)
 {
+    // A dark dot with a light rim on an empty square; around a piece that
+    // can be taken, a dark ring with a light rim.
+    duo::Vec2 dot_centre {DotSize / 2, DotSize / 2};
+    duo::Figure dot;
+    dot.Fill(duo::FigureInk::Edge, {duo::FigurePath::Circle(dot_centre, 16.5f)});
+    dot.Stroke(duo::FigureInk::Detail, 3, {duo::FigurePath::Circle(dot_centre, 18)});
+    duo::Vec2 ring_centre {RingSize / 2, RingSize / 2};
+    duo::Figure ring;
+    ring.Stroke(duo::FigureInk::Edge, 9, {duo::FigurePath::Circle(ring_centre, 58.5f)});
+    ring.Stroke(duo::FigureInk::Detail, 3, {duo::FigurePath::Circle(ring_centre, 64.5f)});
+
     SceneObject& marker = world.CreateTemplate("SelectedIcon");
-    marker.SetSize(42, 42);
-    duo::PictureRef dot = style::Circle(42);
-    Paint(marker, MarkerTint, dot);
+    marker.SetSize(DotSize, DotSize);
+    duo::PictureRef dot_picture = MarkerPicture("Destination", DotSize, std::move(dot), {0, 0, 0, 0});
+    Paint(marker, {1, 1, 1, 1}, dot_picture);
     auto& component = marker.Add<DestinationMarker>();
-    component.DotPicture = dot;
-    component.DotSize = 42;
-    component.RingPicture = style::Ring(128, 11);
-    component.RingSize = 128;
+    component.DotPicture = dot_picture;
+    component.DotSize = DotSize;
+    component.RingPicture = MarkerPicture("Capture", RingSize, std::move(ring), {0, 0, 0, 0});
+    component.RingSize = RingSize;
     return marker;
 }
 
