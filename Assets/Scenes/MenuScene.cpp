@@ -247,11 +247,14 @@ void BuildThemeChoice(SceneObject& list, int index, const Theme& theme, float x,
     constexpr float Width = 404;
     constexpr float Height = 168;
     SceneObject& choice = Box(list, "Theme" + std::to_string(index), x, y, Width, Height);
-    Rounded(choice, style::SurfaceRaised, 28, true);
+    duo::Image& face = Rounded(choice, style::SurfaceRaised, 28, true);
     choice.Add<duo::Outline>();
     choice.Add<duo::Button>();
     choice.Add<ButtonPressAnimation>();
-    choice.Add<Settings>();
+    auto& settings = choice.Add<Settings>();
+    settings.Face = &face;
+    settings.IdleFace = style::SurfaceRaised;
+    settings.SelectedFace = style::SelectedChoice;
 
     constexpr float Cell = 52;
     SceneObject& swatch = Box(choice, "Swatch", -Width / 2 + 28 + Cell, 0, 2 * Cell, 2 * Cell);

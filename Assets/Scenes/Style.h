@@ -12,6 +12,7 @@ namespace duochess::style {
 inline constexpr duo::Color Background {0.086f, 0.098f, 0.122f, 1};   // #16191f
 inline constexpr duo::Color Surface {0.145f, 0.161f, 0.196f, 1};      // panels and bands
 inline constexpr duo::Color SurfaceRaised {0.196f, 0.216f, 0.259f, 1};
+inline constexpr duo::Color SelectedChoice {0.36f, 0.30f, 0.20f, 1};  // a raised surface warmed by the accent
 inline constexpr duo::Color Accent {0.957f, 0.694f, 0.263f, 1};       // warm amber
 inline constexpr duo::Color AccentText {0.10f, 0.09f, 0.07f, 1};
 inline constexpr duo::Color TextPrimary {0.94f, 0.94f, 0.92f, 1};
