@@ -53,7 +53,7 @@ using duo::SceneObject;
 
 constexpr float SquareSize = 135;
 constexpr float BoardSize = 8 * SquareSize;
-constexpr float PieceSize = 112;
+constexpr float PieceSize = 124;
 constexpr float BandCentre = 750;      // distance of each band's centre from the canvas centre
 constexpr float BandHeight = 420;
 constexpr float TrayY = 140;           // in band space, y towards the board
@@ -292,8 +292,18 @@ SceneObject& BuildDestinationTemplate(duo::World& world)
 
 void BuildCoordinates(SceneObject& canvas)
 {
-    // File letters and rank numbers in the corners of the edge squares, for
-    // each player along their own edge, in the colour of the other squares.
+    // File letters and rank numbers, small, in the corners of the edge
+    // squares, in the colour of the other squares: for each player along
+    // their own first row and their own left-hand column, facing them. The
+    // pieces leave those corners free (their widest part, the base, stays
+    // 38 units from a square's centre), and each label's rect holds its
+    // character whole.
+    constexpr float Size = 21;
+    constexpr float Width = 18;
+    constexpr float Height = 22;
+    constexpr float Margin = 3;
+    constexpr float Across = SquareSize / 2 - Margin - Width / 2;
+    constexpr float Up = SquareSize / 2 - Margin - Height / 2;
     const BoardColors& theme = Themes()[static_cast<size_t>(ThemeForLabels())].Colors;
     SceneObject& labels = Node(canvas, "Coordinates", {0, 0, 0}, BoardSize, BoardSize);
     auto ink = [&](int square) {
@@ -301,24 +311,23 @@ void BuildCoordinates(SceneObject& canvas)
         c.a = 0.9f;
         return c;
     };
-    // Each side's files sit in the lower left corner of its first row and its
-    // ranks in the upper left corner of its left column, as that side looks
-    // at them, so the two sets never share a corner.
+    // As its player looks at it: files in the lower left corner of the first
+    // row's squares, ranks in the upper left corner of the left column's.
+    auto add = [&](std::string name, std::string text, int square, float x, float y, bool black) {
+        duo::Vec3 at = SquarePosition(square);
+        float turn = black ? -1.0f : 1.0f;
+        duo::Label& label = AddLabel(labels, std::move(name), std::move(text), {at.x + turn * x, at.y + turn * y, 0}, Width,
+            Height, Size, ink(square), true);
+        if (black)
+            label.Owner().RotationZ = 180;
+    };
     for (int i = 0; i < 8; ++i) {
         std::string file(1, static_cast<char>('a' + i));
         std::string rank(1, static_cast<char>('1' + i));
-        duo::Vec3 bottom = SquarePosition(i);
-        AddLabel(labels, "File" + file, file, {bottom.x - 52, bottom.y - 50, 0}, 30, 32, 24, ink(i), true);
-        duo::Vec3 left = SquarePosition(8 * i);
-        AddLabel(labels, "Rank" + rank, rank, {left.x - 52, left.y + 48, 0}, 30, 32, 24, ink(8 * i), true);
-        duo::Vec3 top = SquarePosition(56 + i);
-        AddLabel(labels, "BlackFile" + file, file, {top.x + 52, top.y + 50, 0}, 30, 32, 24, ink(56 + i), true)
-            .Owner()
-            .RotationZ = 180;
-        duo::Vec3 right = SquarePosition(8 * i + 7);
-        AddLabel(labels, "BlackRank" + rank, rank, {right.x + 52, right.y - 48, 0}, 30, 32, 24, ink(8 * i + 7), true)
-            .Owner()
-            .RotationZ = 180;
+        add("File" + file, file, i, -Across, -Up, false);
+        add("Rank" + rank, rank, 8 * i, -Across, Up, false);
+        add("BlackFile" + file, file, 56 + i, -Across, -Up, true);
+        add("BlackRank" + rank, rank, 8 * i + 7, -Across, Up, true);
     }
 }
 
