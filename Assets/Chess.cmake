@@ -8,6 +8,7 @@ set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/DestinationMarker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/MaterialLead.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Piece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Square.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TextMirror.cpp

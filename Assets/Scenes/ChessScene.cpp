@@ -21,6 +21,7 @@
 #include "Assets/Scripts/CapturedPieces.h"
 #include "Assets/Scripts/DestinationMarker.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/MaterialLead.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/Bishop.h"
 #include "Assets/Scripts/Pieces/King.h"
@@ -57,6 +58,11 @@ constexpr float PieceSize = 124;
 constexpr float BandCentre = 750;      // distance of each band's centre from the canvas centre
 constexpr float BandHeight = 420;
 constexpr float TrayY = 140;           // in band space, y towards the board
+constexpr float TrayWidth = 1016;
+constexpr float TrayHeight = 84;
+constexpr float TrayIconsWidth = 880;
+constexpr float TrayIconSpacing = 56;
+constexpr float TrayIconNativeSize = 175; // shown at 1 / 2.5 of it, 70 units
 constexpr float TurnPillY = 52;
 constexpr float ButtonRowY = -88;
 constexpr float ButtonWidth = 236;
@@ -66,7 +72,7 @@ constexpr float ButtonRadius = 30;
 constexpr Color Clear {1, 1, 1, 0};
 constexpr float DotSize = 40;
 constexpr float RingSize = 132;
-constexpr Color TrayTint {1, 1, 1, 0.05f};
+constexpr Color TrayTint {0.42f, 0.44f, 0.48f, 1};
 constexpr Color PanelCard {0.196f, 0.216f, 0.259f, 0.98f};
 constexpr Color PromotionChoice {0.93f, 0.91f, 0.86f, 1};
 constexpr Color ButtonOnCard {0.27f, 0.29f, 0.345f, 1};
@@ -174,6 +180,20 @@ Piece& MakePieceTemplate(duo::World& world, PieceColor color, PieceType type)
     SceneObject& picture = Node(object, "Sprite", {0, 0, 0}, PieceSize, PieceSize);
     Paint(picture, {1, 1, 1, 1}, color == PieceColor::White ? piece->W : piece->B);
     return *piece;
+}
+
+// The trays' icons: the piece pictures at a native size that makes them large
+// enough to count at a glance; Black's are edged in light so that their dark
+// bodies show on the dark band.
+std::vector<duo::PictureRef> TrayPictures()
+{
+    std::vector<duo::PictureRef> out;
+    for (const duo::PictureRef& picture : style::PiecePictures()) {
+        duo::Picture icon = *picture;
+        icon.NativeWidth = icon.NativeHeight = TrayIconNativeSize;
+        out.push_back(std::make_shared<const duo::Picture>(icon));
+    }
+    return out;
 }
 
 // Scene parts ----------------------------------------------------------------------------------------
@@ -338,27 +358,44 @@ SceneObject& BuildBand(SceneObject& canvas, PieceColor side, SceneObject*& tray)
         BoardSize, BandHeight);
     if (black)
         band.RotationZ = 180;
-    SceneObject& back = Node(band, "TrayBack", {0, TrayY, 0}, 1016, 72);
-    Paint(back, TrayTint, style::RoundedRect(1016, 72, 36));
-    tray = &Node(band, black ? "WPholder" : "BPholder", {0, TrayY, 0}, 980, 60);
-    tray->Add<TrayLayout>().Spacing = 50;
+    SceneObject& back = Node(band, "TrayBack", {0, TrayY, 0}, TrayWidth, TrayHeight);
+    Paint(back, TrayTint, style::RoundedRect(TrayWidth, TrayHeight, TrayHeight / 2));
+    // The icons from the tray's left end; the lead in material at its right.
+    tray = &Node(band, black ? "WPholder" : "BPholder", {-TrayWidth / 2 + 20 + TrayIconsWidth / 2, TrayY, 0},
+        TrayIconsWidth, TrayHeight);
+    tray->Add<TrayLayout>().Spacing = TrayIconSpacing;
+    duo::Label& lead = AddLabel(band, "MaterialLead", "", {TrayWidth / 2 - 24 - 45, TrayY, 0}, 90, TrayHeight, 36,
+        style::TextPrimary, true);
+    lead.Align = duo::TextAlign::Right;
+    auto& material = band.Add<MaterialLead>();
+    material.Side = side;
+    material.Text = &lead;
 
     // The player's name on the left, and "Your move" on the right while it is
     // that player's turn.
     // The king's picture under a name of its own: it is a badge, not a piece.
     duo::Picture king = *style::PiecePictures()[black ? 11u : 5u];
     king.Name = std::string("Badge") + ColorName(side);
+    // On the dark band Black's king is edged in light.
+    if (black)
+        king.EdgeColor = style::BlackPieceLines;
     SceneObject& badge = Node(band, "PlayerBadge", {-420, TurnPillY, 0}, 64, 64);
     Paint(badge, {1, 1, 1, 1}, std::make_shared<const duo::Picture>(king));
     duo::Label& name = AddLabel(band, "PlayerName", ColorName(side), {-250, TurnPillY, 0}, 260, 64, 40, style::TextPrimary, true);
     name.Align = duo::TextAlign::Left;
     SceneObject& light = Node(band, "TurnLight", {350, TurnPillY, 0}, 280, 64);
-    Paint(light, style::Accent, style::RoundedRect(280, 64, 32));
-    AddLabel(light, "Label", "Your move", {0, 0, 0}, 280, 64, 34, style::AccentText, true);
+    duo::Image& face = Paint(light, style::Accent, style::RoundedRect(280, 64, 32));
+    duo::Label& text = AddLabel(light, "Label", "Your move", {0, 0, 0}, 280, 64, 34, style::AccentText, true);
     light.SetShown(false);
     auto& indicator = band.Add<TurnIndicator>();
     indicator.Side = side;
     indicator.Light = &light;
+    indicator.Face = &face;
+    indicator.Text = &text;
+    indicator.MoveFace = style::Accent;
+    indicator.MoveTextColor = style::AccentText;
+    indicator.CheckFace = style::Danger;
+    indicator.CheckTextColor = style::TextPrimary;
     return band;
 }
 
@@ -516,18 +553,18 @@ void BuildChessScene(duo::World& world)
         look.Face = undo->Get<duo::Image>();
         look.Label = undo->FindChild("Label")->Get<duo::Label>();
         look.Available = style::Accent;
-        look.Unavailable = style::SurfaceRaised;
+        look.Unavailable = style::Surface;
         look.LabelAvailable = style::AccentText;
-        look.LabelUnavailable = style::TextMuted;
+        look.LabelUnavailable = style::TextDisabled;
     }
 
     SceneObject& trays_object = Node(canvas, "CapturedPieces", {0, 0, 0}, 0, 0);
     auto& trays = trays_object.Add<CapturedPieces>();
     SceneObject& icon = world.CreateTemplate("TrayIcon");
     trays.Temp = &Paint(icon, {1, 1, 1, 1});
-    const auto& pictures = style::PiecePictures();
-    trays.WhitePieces.assign(pictures.begin(), pictures.begin() + 6);
-    trays.BlackPieces.assign(pictures.begin() + 6, pictures.end());
+    const std::vector<duo::PictureRef> icons = TrayPictures();
+    trays.WhitePieces.assign(icons.begin(), icons.begin() + 6);
+    trays.BlackPieces.assign(icons.begin() + 6, icons.end());
     trays.WPholder = black_tray;
     trays.BPholder = white_tray;
 

@@ -17,6 +17,7 @@ inline constexpr duo::Color Accent {0.957f, 0.694f, 0.263f, 1};       // warm am
 inline constexpr duo::Color AccentText {0.10f, 0.09f, 0.07f, 1};
 inline constexpr duo::Color TextPrimary {0.94f, 0.94f, 0.92f, 1};
 inline constexpr duo::Color TextMuted {0.62f, 0.65f, 0.70f, 1};
+inline constexpr duo::Color TextDisabled {0.62f, 0.65f, 0.70f, 0.45f};  // on a button that does nothing now
 inline constexpr duo::Color Danger {0.86f, 0.30f, 0.27f, 1};
 inline constexpr duo::Color Dim {0, 0, 0, 0.6f};
 
