@@ -465,6 +465,9 @@ void BuildSavePanel(SceneObject& canvas, GameManager& manager)
     input.MaxLength = 24;
     duo::Label& shown = AddLabel(field, "Text", "", {0, 0, 0}, 720, 116, 46, style::TextPrimary);
     shown.Align = duo::TextAlign::Left;
+    // A long name stays on its line, smaller.
+    shown.MaxLines = 1;
+    shown.MinFontSize = 26;
     input.TextLabel = &shown;
 
     AddLabel(box, "SlotTitle", "Slot", {-250, 0, 0}, 200, 80, 44, style::TextMuted, true);
