@@ -13,6 +13,7 @@
 
 #include "Platform/DrawList.h"
 #include "Platform/FigureRaster.h"
+#include "Platform/TextFit.h"
 #include "Platform/SceneObject.h"
 #include "Platform/InputField.h"
 #include "Platform/Log.h"
@@ -24,7 +25,7 @@
 extern "C" {
 void duo_web_init();
 void duo_web_begin(float r, float g, float b);
-void duo_web_end();
+void duo_web_end(float r, float g, float b);
 void duo_web_shape(int shape, float a, float b, float c, float d, float tx, float ty, float w, float h, float radius,
                    float r, float g, float bl, float al, const char* name);
 void duo_web_figure(int id, float a, float b, float c, float d, float tx, float ty, float w, float h, const char* name);
@@ -36,6 +37,7 @@ void duo_web_field_place(int field, float a, float b, float c, float d, float tx
                          const char* text, float size, int align, float r, float g, float bl, int focused,
                          int want_focus);
 void duo_web_css_point(float x, float y, float* out);
+float duo_web_measure(const char* text, float size, int bold);
 void duo_web_vibrate(int ms);
 double duo_web_now();
 }
@@ -247,18 +249,68 @@ private:
                 for (Vec2 shift : {Vec2 {1, 1}, Vec2 {-1, 1}, Vec2 {1, -1}, Vec2 {-1, -1}})
                     DrawPicture(item, item.Tint, {shift.x * item.Offset.x, shift.y * item.Offset.y});
                 break;
-            case DrawKind::Text:
-                duo_web_text(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, item.Label.c_str(),
-                             item.FontSize, AlignCode(item.Align), item.Bold, item.Tint.r, item.Tint.g, item.Tint.b,
-                             item.Tint.a);
-                break;
-            case DrawKind::Caret:
-                duo_web_caret(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, item.Label.c_str(),
-                              item.FontSize, AlignCode(item.Align), item.Tint.r, item.Tint.g, item.Tint.b, item.Tint.a);
+            case DrawKind::Text: {
+                // The page draws the lines as they are laid here.
+                const FittedText& fitted = Fit(item);
+                std::string lines;
+                for (const std::string& line : fitted.Lines)
+                    lines += (lines.empty() ? "" : "\n") + line;
+                duo_web_text(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, lines.c_str(), fitted.FontSize,
+                             AlignCode(item.Align), item.Bold, item.Tint.r, item.Tint.g, item.Tint.b, item.Tint.a);
                 break;
             }
+            case DrawKind::Caret: {
+                // After the last line, at the size the label is drawn at.
+                const FittedText& fitted = Fit(item);
+                const std::string& last = item.Label.empty() || fitted.Lines.empty() ? item.Label : fitted.Lines.back();
+                duo_web_caret(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, last.c_str(), fitted.FontSize,
+                              AlignCode(item.Align), item.Tint.r, item.Tint.g, item.Tint.b, item.Tint.a);
+                break;
+            }
+            }
         }
-        duo_web_end();
+        Color edge = EdgeColor();
+        duo_web_end(edge.r, edge.g, edge.b);
+    }
+
+    // The colour at the canvas's edges: the background under whatever covers
+    // the whole canvas (a dimmed backdrop under a panel), which the page
+    // gives the bars around the canvas so that no seam shows.
+    Color EdgeColor() const
+    {
+        Color edge = m_app.Background;
+        for (const DrawItem& item : m_items) {
+            const Affine& t = item.Transform;
+            bool plain = item.Kind == DrawKind::Image && (!item.Picture || item.Picture->Shape == PictureShape::Rect);
+            if (!plain || t.b != 0 || t.c != 0)
+                continue;
+            float half_w = std::abs(t.a) * item.Width / 2, half_h = std::abs(t.d) * item.Height / 2;
+            if (t.tx - half_w > -World::CanvasWidth / 2 || t.tx + half_w < World::CanvasWidth / 2 ||
+                t.ty - half_h > -World::CanvasHeight / 2 || t.ty + half_h < World::CanvasHeight / 2)
+                continue;
+            float a = item.Tint.a;
+            edge = {item.Tint.r * a + edge.r * (1 - a), item.Tint.g * a + edge.g * (1 - a), item.Tint.b * a + edge.b * (1 - a), 1};
+        }
+        return edge;
+    }
+
+    // A label's lines and size, measured by the page's own fonts.
+    const FittedText& Fit(const DrawItem& item)
+    {
+        std::string key = std::to_string(item.Bold) + "|" + std::to_string(item.FontSize) + "|" +
+            std::to_string(item.Width) + "|" + std::to_string(item.MaxLines) + "|" + std::to_string(item.MinFontSize) +
+            "|" + item.Label;
+        if (auto it = m_fits.find(key); it != m_fits.end())
+            return it->second;
+        if (m_fits.size() > 1024)
+            m_fits.clear();
+        bool bold = item.Bold;
+        FittedText fitted = FitText(item.Label, item.Width, item.FontSize, item.MaxLines, item.MinFontSize,
+                                    [bold](std::string_view line, float size) {
+                                        std::string text(line);
+                                        return duo_web_measure(text.c_str(), size, bold ? 1 : 0);
+                                    });
+        return m_fits.emplace(std::move(key), std::move(fitted)).first->second;
     }
 
     // Whether an item lies wholly outside the canvas (a menu page slid
@@ -357,6 +409,7 @@ private:
     std::vector<FigureEntry> m_figures;
     std::unordered_map<std::string, int> m_figureIds;
     std::vector<uint8_t> m_pixels;
+    std::unordered_map<std::string, FittedText> m_fits;
 
     App m_app;
     World m_world;

@@ -34,6 +34,7 @@ var DuoWebLibrary = {
     record: null,        // what the last frame drew, when a test asks for it
     figures: null,       // a Map of figure pictures drawn at a size, the least recently used first
     firstFrame: false,
+    edge: '',            // the colour the page around the canvas has
 
     // Canvas units (origin at the centre, y up) of a CSS point.
     toCanvas: function (clientX, clientY) {
@@ -97,27 +98,6 @@ var DuoWebLibrary = {
       ctx.arcTo(x, y + h, x, y, r);
       ctx.arcTo(x, y, x + w, y, r);
       ctx.closePath();
-    },
-
-    // Lines of a label wrapped to its width, as a UI text wraps.
-    wrap: function (ctx, text, width) {
-      var out = [];
-      var paragraphs = text.split('\n');
-      for (var p = 0; p < paragraphs.length; p++) {
-        var words = paragraphs[p].split(' ');
-        var line = '';
-        for (var i = 0; i < words.length; i++) {
-          var next = line ? line + ' ' + words[i] : words[i];
-          if (line && ctx.measureText(next).width > width) {
-            out.push(line);
-            line = words[i];
-          } else {
-            line = next;
-          }
-        }
-        out.push(line);
-      }
-      return out;
     },
 
     // The pixels of figure `id` at a size, as a canvas to copy from.
@@ -263,7 +243,15 @@ var DuoWebLibrary = {
     if (DuoWeb.record) DuoWeb.record = [];
   },
 
-  duo_web_end: function () {
+  // The frame is drawn; the page around the canvas takes the colour of its
+  // edges.
+  duo_web_end: function (r, g, b) {
+    var edge = DuoWeb.css(r, g, b, 1);
+    if (edge !== DuoWeb.edge) {
+      DuoWeb.edge = edge;
+      document.documentElement.style.backgroundColor = edge;
+      document.body.style.backgroundColor = edge;
+    }
     if (!DuoWeb.firstFrame) {
       DuoWeb.firstFrame = true;
       if (window.performance && performance.mark) performance.mark('duo-first-frame');
@@ -337,8 +325,9 @@ var DuoWebLibrary = {
     if (DuoWeb.record) DuoWeb.note('figure', UTF8ToString(name), a, b, tx, ty, w, h, 1, 1, 1, 1);
   },
 
-  // A label in its rect: wrapped to the width, the block centred vertically,
-  // each line aligned 0 left, 1 centre, 2 right.
+  // A label in its rect, in the lines the program laid it in (one a line
+  // break), the block centred vertically, each line aligned 0 left,
+  // 1 centre, 2 right.
   duo_web_text: function (a, b, c, d, tx, ty, w, h, text, size, align, bold, r, g, bl, al) {
     var ctx = DuoWeb.ctx;
     var label = UTF8ToString(text);
@@ -348,7 +337,7 @@ var DuoWebLibrary = {
     ctx.textBaseline = 'alphabetic';
     ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
     var x = align === 0 ? -w / 2 : align === 2 ? w / 2 : 0;
-    var lines = DuoWeb.wrap(ctx, label, w);
+    var lines = label.split('\n');
     var lineHeight = size * 2384 / 2048;
     // The line box (ascent 1901, descent 483 of 2048) centred on the rect.
     var first = -(lines.length - 1) * lineHeight / 2 + size * (1901 - 483) / 2 / 2048;
@@ -412,6 +401,12 @@ var DuoWebLibrary = {
     } else if (!focused && document.activeElement === input) {
       input.blur();
     }
+  },
+
+  // The width of a line of text in canvas units, as the page's fonts draw it.
+  duo_web_measure: function (text, size, bold) {
+    DuoWeb.setFont(size, bold);
+    return DuoWeb.ctx.measureText(UTF8ToString(text)).width;
   },
 
   // The CSS pixel point of a canvas point, for the test hook.

@@ -46,7 +46,9 @@ async function newGame(page) {
   await page.waitForTimeout(300);
 }
 
-const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter((item) => item.kind === 'figure').map((item) => item.name);
+// Pieces are the figures named after their side; the markers are figures too.
+const isPiece = (item) => item.kind === 'figure' && /^(White|Black)[A-Z]/.test(item.name);
+const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter(isPiece).map((item) => item.name);
 
 // The piece pictures drawn on the board's squares (not those of the trays
 // or the panels).
@@ -55,7 +57,7 @@ async function boardPieces(page) {
   const half = Math.abs(h8.cx - a1.cx) / 14;
   const [left, right] = [Math.min(a1.cx, h8.cx) - half, Math.max(a1.cx, h8.cx) + half];
   const [bottom, top] = [Math.min(a1.cy, h8.cy) - half, Math.max(a1.cy, h8.cy) + half];
-  return (await lastFrame(page)).filter((item) => item.kind === 'figure' && item.x > left && item.x < right &&
+  return (await lastFrame(page)).filter((item) => isPiece(item) && item.x > left && item.x < right &&
     item.y > bottom && item.y < top);
 }
 
