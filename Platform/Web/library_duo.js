@@ -265,7 +265,18 @@ var DuoWebLibrary = {
     var ctx = DuoWeb.ctx;
     DuoWeb.setTransform(a, b, c, d, tx, ty);
     var style = DuoWeb.css(r, g, bl, al);
-    if (shape === 0) {
+    if (shape === 0 && b === 0 && c === 0) {
+      // Upright rects cover whole device pixels, as on the desktop, so that
+      // squares side by side leave no faint seam between them.
+      var s = DuoWeb.scale;
+      var cx = DuoWeb.canvas.width / 2 + s * tx, cy = DuoWeb.canvas.height / 2 - s * ty;
+      var hw = Math.abs(s * a * w) / 2, hh = Math.abs(s * d * h) / 2;
+      var left = Math.round(cx - hw), top = Math.round(cy - hh);
+      var right = Math.max(Math.round(cx + hw), left + 1), bottom = Math.max(Math.round(cy + hh), top + 1);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.fillStyle = style;
+      ctx.fillRect(left, top, right - left, bottom - top);
+    } else if (shape === 0) {
       ctx.fillStyle = style;
       ctx.fillRect(-w / 2, -h / 2, w, h);
     } else if (shape === 1) {
