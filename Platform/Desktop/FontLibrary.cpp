@@ -97,6 +97,9 @@ std::optional<std::pair<std::string, int>> AskFontconfigFor(char32_t code)
     }
     FcCharSetDestroy(wanted);
     FcPatternDestroy(pattern);
+    // As in the game font's search: nothing of fontconfig is kept between
+    // searches, which are few (the first character of each script only).
+    FcFini();
     return found;
 }
 #endif
