@@ -67,6 +67,72 @@ FigurePath FigurePath::Polygon(const std::vector<Vec2>& points)
     return path;
 }
 
+Figure FigureFromData(float width, float height, std::span<const float> data)
+{
+    Figure figure;
+    figure.Width = width;
+    figure.Height = height;
+    size_t at = 0;
+    auto number = [&] { return at < data.size() ? data[at++] : 0.0f; };
+    auto point = [&] {
+        float x = number();
+        return Vec2 {x, number()};
+    };
+    auto ink = [&] { return static_cast<FigureInk>(std::clamp(static_cast<int>(number()), 0, 2)); };
+    // The parts the paths being written go to, and the path being written.
+    size_t group = 0;
+    FigurePath path;
+    bool writing = false;
+    auto finish = [&] {
+        if (writing)
+            for (size_t k = group; k < figure.Parts.size(); ++k)
+                figure.Parts[k].Paths.push_back(path);
+        writing = false;
+    };
+    auto begin = [&](FigurePath started) {
+        finish();
+        path = std::move(started);
+        writing = true;
+    };
+    while (at < data.size()) {
+        float code = number();
+        if (code == FigureData::Fill || code == FigureData::Stroke || code == FigureData::Outlined) {
+            finish();
+            group = figure.Parts.size();
+            if (code != FigureData::Stroke)
+                figure.Parts.push_back({ink(), 0, {}});
+            if (code != FigureData::Fill) {
+                FigureInk line = ink();
+                figure.Parts.push_back({line, number(), {}});
+            }
+        } else if (code == FigureData::From) {
+            begin(FigurePath(point()));
+        } else if (code == FigureData::Line) {
+            path.Line(point());
+        } else if (code == FigureData::Curve) {
+            Vec2 c1 = point(), c2 = point();
+            path.Curve(c1, c2, point());
+        } else if (code == FigureData::Bend) {
+            Vec2 c = point();
+            path.Bend(c, point());
+        } else if (code == FigureData::Open) {
+            path.Open();
+        } else if (code == FigureData::Circle) {
+            Vec2 c = point();
+            begin(FigurePath::Circle(c, number()));
+        } else if (code == FigureData::Ellipse) {
+            Vec2 c = point();
+            float rx = number();
+            begin(FigurePath::Ellipse(c, rx, number()));
+        } else if (code == FigureData::Box) {
+            float l = number(), t = number(), r = number(), b = number();
+            begin(FigurePath::RoundedBox(l, t, r, b, number()));
+        }
+    }
+    finish();
+    return figure;
+}
+
 void Figure::Fill(FigureInk ink, std::vector<FigurePath> paths) { Parts.push_back({ink, 0, std::move(paths)}); }
 
 void Figure::Stroke(FigureInk ink, float width, std::vector<FigurePath> paths)

@@ -4,6 +4,7 @@
 // RasterFigure, so it looks the same everywhere and is sharp at any size.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "Math.h"
@@ -61,5 +62,24 @@ struct Figure {
     void Fill(FigureInk ink, std::vector<FigurePath> paths);
     void Stroke(FigureInk ink, float width, std::vector<FigurePath> paths);
 };
+
+// A figure written as data: numbers in a row, where these negative codes
+// start each part and each piece of a path (a figure's own coordinates are
+// never negative). Inks are numbered as FigureInk: 0 body, 1 edge, 2 detail.
+namespace FigureData {
+inline constexpr float Fill = -1;      // ink: a part that fills the paths after it
+inline constexpr float Stroke = -2;    // ink, width: a part that draws them as lines
+inline constexpr float Outlined = -3;  // fill ink, line ink, width: both, over the same paths
+inline constexpr float From = -4;      // x, y: a new path, closed unless Open follows
+inline constexpr float Line = -5;      // x, y
+inline constexpr float Curve = -6;     // two control points and the end, x and y each
+inline constexpr float Bend = -7;      // one control point and the end
+inline constexpr float Open = -8;      // the path just written stays open
+inline constexpr float Circle = -9;    // centre x, y, radius: a path of its own
+inline constexpr float Ellipse = -10;  // centre x, y, radius across, radius up and down
+inline constexpr float Box = -11;      // left, top, right, bottom, corner radius
+}
+
+Figure FigureFromData(float width, float height, std::span<const float> data);
 
 }

@@ -22,6 +22,9 @@ struct Placement {
     Vec2 operator()(Vec2 p) const { return {Left + p.x * Scale, Top + p.y * Scale}; }
 };
 
+// The length of a vector; plain, the values here are small.
+float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
 Vec2 CubicAt(Vec2 p0, Vec2 c1, Vec2 c2, Vec2 p3, float t)
 {
     float u = 1 - t;
@@ -42,7 +45,7 @@ void Flatten(const FigurePath& path, const Placement& place, std::vector<Vec2>& 
             // A polyline of n even steps strays at most 3/4 of the control
             // polygon's largest second difference over n squared.
             Vec2 d1 = from - c1 * 2 + c2, d2 = c1 - c2 * 2 + to;
-            float bend = std::max(std::hypot(d1.x, d1.y), std::hypot(d2.x, d2.y));
+            float bend = std::max(Length(d1), Length(d2));
             int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75f * bend / Tolerance))), 1, 256);
             for (int i = 1; i < steps; ++i)
                 out.push_back(CubicAt(from, c1, c2, to, static_cast<float>(i) / static_cast<float>(steps)));
@@ -149,7 +152,7 @@ void AddLine(std::vector<float>& coverage, int width, int height, Vec2 a, Vec2 b
             Vec2 from_a = p - a;
             float t = length2 > 0 ? std::clamp((from_a.x * along.x + from_a.y * along.y) / length2, 0.0f, 1.0f) : 0;
             Vec2 nearest = a + along * t;
-            float distance = std::hypot(p.x - nearest.x, p.y - nearest.y);
+            float distance = Length(p - nearest);
             // A line thinner than a pixel is drawn fainter rather than thinner.
             float c = line >= 1 ? std::clamp(half + 0.5f - distance, 0.0f, 1.0f)
                                 : line * std::clamp(1 - distance, 0.0f, 1.0f);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -200,69 +201,68 @@ std::vector<duo::PictureRef> TrayPictures()
 
 // Markers are figures in their own units, one unit a canvas unit: the fill
 // (Body) with lines in the dark (Edge) and the light (Detail) marker inks.
-duo::PictureRef MarkerPicture(std::string name, float size, duo::Figure figure, Color fill)
+duo::PictureRef MarkerPicture(std::string name, float size, std::span<const float> data, Color fill)
 {
-    figure.Width = figure.Height = size;
     duo::Picture picture;
     picture.Name = std::move(name);
     picture.Shape = duo::PictureShape::Figure;
     picture.NativeWidth = picture.NativeHeight = size;
-    picture.Drawing = std::make_shared<const duo::Figure>(std::move(figure));
+    picture.Drawing = std::make_shared<const duo::Figure>(duo::FigureFromData(size, size, data));
     picture.BodyColor = fill;
     picture.EdgeColor = style::MarkerDark;
     picture.DetailColor = style::MarkerLight;
     return std::make_shared<const duo::Picture>(picture);
 }
 
-// A square's box less `inset` on every side.
-duo::FigurePath SquareBox(float inset)
-{
-    return duo::FigurePath::Polygon({{inset, inset}, {SquareSize - inset, inset}, {SquareSize - inset, SquareSize - inset},
-        {inset, SquareSize - inset}});
-}
+namespace markers {
+using namespace duo::FigureData;
+constexpr float Body = 0, Dark = 1, Light = 2;
 
 // The selected piece's square: filled with the accent and framed.
-duo::PictureRef SelectionPicture()
-{
-    duo::Figure f;
-    f.Fill(duo::FigureInk::Body, {SquareBox(0)});
-    f.Stroke(duo::FigureInk::Edge, 5, {SquareBox(2.5f)});
-    f.Stroke(duo::FigureInk::Detail, 3, {SquareBox(6.5f)});
-    return MarkerPicture("Selection", SquareSize, std::move(f), style::SelectedFill);
-}
+constexpr float Selection[] = {
+    Fill, Body, Box, 0, 0, 135, 135, 0,
+    Stroke, Dark, 5, Box, 2.5f, 2.5f, 132.5f, 132.5f, 0,
+    Stroke, Light, 3, Box, 6.5f, 6.5f, 128.5f, 128.5f, 0,
+};
 
 // The last move's two squares: a pale tint and a bracket in each corner.
-duo::PictureRef LastMovePicture()
-{
-    duo::Figure f;
-    f.Fill(duo::FigureInk::Body, {SquareBox(0)});
-    constexpr float Arm = 26;
-    auto brackets = [](float inset) {
-        std::vector<duo::FigurePath> paths;
-        float near = inset, far = SquareSize - inset;
-        for (float x : {near, far})
-            for (float y : {near, far}) {
-                float dx = x == near ? Arm : -Arm, dy = y == near ? Arm : -Arm;
-                paths.push_back(duo::FigurePath({x + dx, y}).Line({x, y}).Line({x, y + dy}).Open());
-            }
-        return paths;
-    };
-    f.Stroke(duo::FigureInk::Edge, 5, brackets(3.5f));
-    f.Stroke(duo::FigureInk::Detail, 3, brackets(7.5f));
-    return MarkerPicture("LastMove", SquareSize, std::move(f), style::LastMoveFill);
-}
+constexpr float LastMove[] = {
+    Fill, Body, Box, 0, 0, 135, 135, 0,
+    Stroke, Dark, 5,
+    From, 29.5f, 3.5f, Line, 3.5f, 3.5f, Line, 3.5f, 29.5f, Open,
+    From, 105.5f, 3.5f, Line, 131.5f, 3.5f, Line, 131.5f, 29.5f, Open,
+    From, 29.5f, 131.5f, Line, 3.5f, 131.5f, Line, 3.5f, 105.5f, Open,
+    From, 105.5f, 131.5f, Line, 131.5f, 131.5f, Line, 131.5f, 105.5f, Open,
+    Stroke, Light, 3,
+    From, 33.5f, 7.5f, Line, 7.5f, 7.5f, Line, 7.5f, 33.5f, Open,
+    From, 101.5f, 7.5f, Line, 127.5f, 7.5f, Line, 127.5f, 33.5f, Open,
+    From, 33.5f, 127.5f, Line, 7.5f, 127.5f, Line, 7.5f, 101.5f, Open,
+    From, 101.5f, 127.5f, Line, 127.5f, 127.5f, Line, 127.5f, 101.5f, Open,
+};
 
 // Under a king in check: a red glow inside a red ring with a light rim.
+constexpr float Check[] = {
+    Fill, Body, Circle, 67.5f, 67.5f, 61,
+    Fill, Body, Circle, 67.5f, 67.5f, 46,
+    Stroke, Dark, 8, Circle, 67.5f, 67.5f, 57,
+    Stroke, Light, 3, Circle, 67.5f, 67.5f, 62.5f,
+};
+
+// A dark dot with a light rim on an empty square; around a piece that can
+// be taken, a dark ring with a light rim.
+constexpr float Destination[] = {
+    Fill, Dark, Circle, 20, 20, 16.5f,
+    Stroke, Light, 3, Circle, 20, 20, 18,
+};
+constexpr float Capture[] = {
+    Stroke, Dark, 9, Circle, 66, 66, 58.5f,
+    Stroke, Light, 3, Circle, 66, 66, 64.5f,
+};
+}
+
 duo::PictureRef CheckPicture()
 {
-    duo::Figure f;
-    duo::Vec2 centre {SquareSize / 2, SquareSize / 2};
-    f.Fill(duo::FigureInk::Body, {duo::FigurePath::Circle(centre, 61)});
-    f.Fill(duo::FigureInk::Body, {duo::FigurePath::Circle(centre, 46)});
-    f.Stroke(duo::FigureInk::Edge, 8, {duo::FigurePath::Circle(centre, 57)});
-    f.Stroke(duo::FigureInk::Detail, 3, {duo::FigurePath::Circle(centre, 62.5f)});
-    duo::PictureRef marker = MarkerPicture("Check", SquareSize, std::move(f), style::CheckGlow);
-    duo::Picture red = *marker;
+    duo::Picture red = *MarkerPicture("Check", SquareSize, markers::Check, style::CheckGlow);
     red.EdgeColor = style::CheckRing;
     red.DetailColor = style::CheckRim;
     return std::make_shared<const duo::Picture>(red);
@@ -277,8 +277,8 @@ void BuildMarkers(SceneObject& canvas)
         Paint(glow, {1, 1, 1, 1}, check);
     }
     SceneObject& selected = Node(canvas, "SelectedBkgr", {0, 0, 0}, SquareSize, SquareSize);
-    Paint(selected, {1, 1, 1, 1}, SelectionPicture());
-    duo::PictureRef last = LastMovePicture();
+    Paint(selected, {1, 1, 1, 1}, MarkerPicture("Selection", SquareSize, markers::Selection, style::SelectedFill));
+    duo::PictureRef last = MarkerPicture("LastMove", SquareSize, markers::LastMove, style::LastMoveFill);
     for (const char* name : {"LastMove1", "LastMove2"}) {
         SceneObject& marker = Node(canvas, name, {0, 0, 0}, SquareSize, SquareSize);
         Paint(marker, {1, 1, 1, 1}, last);
@@ -287,25 +287,14 @@ void BuildMarkers(SceneObject& canvas)
 
 SceneObject& BuildDestinationTemplate(duo::World& world)
 {
-    // A dark dot with a light rim on an empty square; around a piece that
-    // can be taken, a dark ring with a light rim.
-    duo::Vec2 dot_centre {DotSize / 2, DotSize / 2};
-    duo::Figure dot;
-    dot.Fill(duo::FigureInk::Edge, {duo::FigurePath::Circle(dot_centre, 16.5f)});
-    dot.Stroke(duo::FigureInk::Detail, 3, {duo::FigurePath::Circle(dot_centre, 18)});
-    duo::Vec2 ring_centre {RingSize / 2, RingSize / 2};
-    duo::Figure ring;
-    ring.Stroke(duo::FigureInk::Edge, 9, {duo::FigurePath::Circle(ring_centre, 58.5f)});
-    ring.Stroke(duo::FigureInk::Detail, 3, {duo::FigurePath::Circle(ring_centre, 64.5f)});
-
     SceneObject& marker = world.CreateTemplate("SelectedIcon");
     marker.SetSize(DotSize, DotSize);
-    duo::PictureRef dot_picture = MarkerPicture("Destination", DotSize, std::move(dot), {0, 0, 0, 0});
+    duo::PictureRef dot_picture = MarkerPicture("Destination", DotSize, markers::Destination, {0, 0, 0, 0});
     Paint(marker, {1, 1, 1, 1}, dot_picture);
     auto& component = marker.Add<DestinationMarker>();
     component.DotPicture = dot_picture;
     component.DotSize = DotSize;
-    component.RingPicture = MarkerPicture("Capture", RingSize, std::move(ring), {0, 0, 0, 0});
+    component.RingPicture = MarkerPicture("Capture", RingSize, markers::Capture, {0, 0, 0, 0});
     component.RingSize = RingSize;
     return marker;
 }

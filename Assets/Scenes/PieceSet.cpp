@@ -1,163 +1,128 @@
 #include "Assets/Scenes/PieceSet.h"
 
 #include <array>
-#include <vector>
 
 namespace duochess::style {
 
 namespace {
 
-using duo::Figure;
-using duo::FigureInk;
-using duo::FigurePath;
-using duo::Vec2;
+using namespace duo::FigureData;
 
-// In the figures' units (the box is 100 across): the outline round every
-// part, and the inner lines.
+// The inks, and in the figures' units (the box is 100 across) the outline
+// round every part and the inner lines. Every part is filled in the body
+// colour and outlined, over the parts before it; the pieces stand on a base
+// at the bottom, most of them on a skirt that narrows up to a collar.
+constexpr float Body = 0;
+constexpr float Edge = 1;
+constexpr float Detail = 2;
 constexpr float EdgeWidth = 3.4f;
 constexpr float LineWidth = 3.0f;
 
-// A part of the piece: filled with the body colour and outlined, over the
-// parts before it.
-void Solid(Figure& figure, std::vector<FigurePath> paths)
-{
-    figure.Fill(FigureInk::Body, paths);
-    figure.Stroke(FigureInk::Edge, EdgeWidth, std::move(paths));
-}
+constexpr float Pawn[] = {
+    // The skirt.
+    Outlined, Body, Edge, EdgeWidth, From, 41, 58, Curve, 40, 70, 33, 76, 27, 82, Line, 73, 82,
+    Curve, 67, 76, 60, 70, 59, 58,
+    // The head.
+    Outlined, Body, Edge, EdgeWidth, Circle, 50, 41, 12.5f,
+    // The collar.
+    Outlined, Body, Edge, EdgeWidth, Box, 35, 53, 65, 60, 3.5f,
+    // The base.
+    Outlined, Body, Edge, EdgeWidth, Box, 23, 80, 77, 90, 4,
+};
 
-void Lines(Figure& figure, std::vector<FigurePath> paths, float width = LineWidth)
-{
-    figure.Stroke(FigureInk::Detail, width, std::move(paths));
-}
+constexpr float Knight[] = {
+    // The head and neck, facing left.
+    Outlined, Body, Edge, EdgeWidth, From, 28, 81, Curve, 30, 71, 38, 63, 44, 56, Curve, 38, 58, 30, 61, 23, 61,
+    Curve, 17, 61, 13, 57, 13, 52, Curve, 13, 45, 21, 37, 30, 29, Curve, 36, 23, 42, 18, 48, 16, Line, 52, 5,
+    Line, 59, 13, Curve, 71, 18, 80, 32, 80, 50, Curve, 81, 62, 77, 72, 75, 81,
+    // The base.
+    Outlined, Body, Edge, EdgeWidth, Box, 21, 80, 79, 90, 4,
+    // The eye and the nostril.
+    Fill, Detail, Ellipse, 38, 29, 3.2f, 2.6f, Circle, 18.5f, 47.5f, 1.9f,
+    // The mouth.
+    Stroke, Detail, 2.4f, From, 14, 55.5f, Line, 21, 55.5f, Open,
+    // The mane.
+    Stroke, Detail, LineWidth, From, 61, 19, Curve, 70, 27, 74, 41, 72, 57, Open,
+};
 
-// The skirt every piece but the knight and the rook stands on: it narrows
-// from the base up to the collar, with hollow sides.
-FigurePath Skirt(float top_half, float top_y, float bottom_half)
-{
-    constexpr float Bottom = 82;
-    float mid = (top_y + Bottom) / 2;
-    FigurePath path({50 - top_half, top_y});
-    path.Curve({50 - top_half - 1, mid}, {50 - bottom_half + 6, Bottom - 6}, {50 - bottom_half, Bottom});
-    path.Line({50 + bottom_half, Bottom});
-    path.Curve({50 + bottom_half - 6, Bottom - 6}, {50 + top_half + 1, mid}, {50 + top_half, top_y});
-    return path;
-}
+constexpr float Bishop[] = {
+    // The skirt.
+    Outlined, Body, Edge, EdgeWidth, From, 42, 63, Curve, 41, 72.5f, 34, 76, 28, 82, Line, 72, 82,
+    Curve, 66, 76, 59, 72.5f, 58, 63,
+    // The ball on top.
+    Outlined, Body, Edge, EdgeWidth, Circle, 50, 16.5f, 4.5f,
+    // The mitre.
+    Outlined, Body, Edge, EdgeWidth, From, 38, 59, Curve, 30, 48, 38, 32, 50, 20.5f, Curve, 62, 32, 70, 48, 62, 59,
+    Curve, 55, 61.5f, 45, 61.5f, 38, 59,
+    // Its slanting cut.
+    Stroke, Detail, EdgeWidth, From, 43, 48, Line, 57, 34, Open,
+    // The collar.
+    Outlined, Body, Edge, EdgeWidth, Box, 35, 57, 65, 64, 3.5f,
+    // The base.
+    Outlined, Body, Edge, EdgeWidth, Box, 23, 80, 77, 90, 4,
+};
 
-FigurePath Base(float half) { return FigurePath::RoundedBox(50 - half, 80, 50 + half, 90, 4); }
-
-FigurePath Collar(float half, float top) { return FigurePath::RoundedBox(50 - half, top, 50 + half, top + 7, 3.5f); }
-
-Figure Pawn()
-{
-    Figure f;
-    Solid(f, {Skirt(9, 58, 23)});
-    Solid(f, {FigurePath::Circle({50, 41}, 12.5f)});
-    Solid(f, {Collar(15, 53)});
-    Solid(f, {Base(27)});
-    return f;
-}
-
-Figure Knight()
-{
-    Figure f;
-    // The horse's head and neck, facing left, standing on the base.
-    FigurePath head({28, 81});
-    head.Curve({30, 71}, {38, 63}, {44, 56});    // the chest up to the throat
-    head.Curve({38, 58}, {30, 61}, {23, 61});    // under the jaw to the chin
-    head.Curve({17, 61}, {13, 57}, {13, 52});    // the lips
-    head.Curve({13, 45}, {21, 37}, {30, 29});    // the muzzle up to the brow
-    head.Curve({36, 23}, {42, 18}, {48, 16});    // the forehead
-    head.Line({52, 5});                          // the ear
-    head.Line({59, 13});
-    head.Curve({71, 18}, {80, 32}, {80, 50});    // the crest of the neck
-    head.Curve({81, 62}, {77, 72}, {75, 81});    // down the back
-    Solid(f, {head});
-    Solid(f, {Base(29)});
-    // The eye, the nostril, the mouth and the mane.
-    f.Fill(FigureInk::Detail, {FigurePath::Ellipse({38, 29}, 3.2f, 2.6f)});
-    f.Fill(FigureInk::Detail, {FigurePath::Circle({18.5f, 47.5f}, 1.9f)});
-    Lines(f, {FigurePath({14, 55.5f}).Line({21, 55.5f}).Open()}, 2.4f);
-    Lines(f, {FigurePath({61, 19}).Curve({70, 27}, {74, 41}, {72, 57}).Open()});
-    return f;
-}
-
-Figure Bishop()
-{
-    Figure f;
-    Solid(f, {Skirt(8, 63, 22)});
-    Solid(f, {FigurePath::Circle({50, 16.5f}, 4.5f)});
-    // The mitre: a pointed dome with a slanting cut.
-    FigurePath mitre({38, 59});
-    mitre.Curve({30, 48}, {38, 32}, {50, 20.5f});
-    mitre.Curve({62, 32}, {70, 48}, {62, 59});
-    mitre.Curve({55, 61.5f}, {45, 61.5f}, {38, 59});
-    Solid(f, {mitre});
-    Lines(f, {FigurePath({43, 48}).Line({57, 34}).Open()}, EdgeWidth);
-    Solid(f, {Collar(15, 57)});
-    Solid(f, {Base(27)});
-    return f;
-}
-
-Figure Rook()
-{
-    Figure f;
-    Solid(f, {FigurePath::Polygon({{33, 78}, {35, 40}, {65, 40}, {67, 78}})});
+constexpr float Rook[] = {
+    // The tower.
+    Outlined, Body, Edge, EdgeWidth, From, 33, 78, Line, 35, 40, Line, 65, 40, Line, 67, 78,
     // The battlements: three merlons over a broad band.
-    Solid(f, {FigurePath::Polygon({{27, 42}, {27, 18}, {36.5f, 18}, {36.5f, 25}, {45.5f, 25}, {45.5f, 18}, {54.5f, 18},
-                                   {54.5f, 25}, {63.5f, 25}, {63.5f, 18}, {73, 18}, {73, 42}})});
-    Lines(f, {FigurePath({30, 34}).Line({70, 34}).Open()});
-    Solid(f, {FigurePath::RoundedBox(28, 73, 72, 81, 2.5f)});
-    Solid(f, {Base(29)});
-    return f;
-}
+    Outlined, Body, Edge, EdgeWidth, From, 27, 42, Line, 27, 18, Line, 36.5f, 18, Line, 36.5f, 25, Line, 45.5f, 25,
+    Line, 45.5f, 18, Line, 54.5f, 18, Line, 54.5f, 25, Line, 63.5f, 25, Line, 63.5f, 18, Line, 73, 18, Line, 73, 42,
+    // A line under the battlements.
+    Stroke, Detail, LineWidth, From, 30, 34, Line, 70, 34, Open,
+    // The step.
+    Outlined, Body, Edge, EdgeWidth, Box, 28, 73, 72, 81, 2.5f,
+    // The base.
+    Outlined, Body, Edge, EdgeWidth, Box, 21, 80, 79, 90, 4,
+};
 
-Figure Queen()
-{
-    Figure f;
-    Solid(f, {Skirt(12, 60, 27)});
-    // The crown: five broad points, each with a ball on its tip.
-    const std::array<Vec2, 5> tips {Vec2 {19, 30}, Vec2 {34, 23}, Vec2 {50, 19}, Vec2 {66, 23}, Vec2 {81, 30}};
-    std::vector<FigurePath> balls;
-    for (Vec2 tip : tips)
-        balls.push_back(FigurePath::Circle({tip.x, tip.y - 2}, 4.6f));
-    Solid(f, balls);
-    Solid(f, {FigurePath::Polygon({{36, 59}, tips[0], {35, 44}, tips[1], {44, 41}, tips[2], {56, 41}, tips[3], {65, 44},
-                                   tips[4], {64, 59}})});
-    Lines(f, {FigurePath({33, 52}).Bend({50, 55}, {67, 52}).Open()});
-    Solid(f, {Collar(17, 56)});
-    Solid(f, {Base(31)});
-    return f;
-}
+constexpr float Queen[] = {
+    // The skirt.
+    Outlined, Body, Edge, EdgeWidth, From, 38, 60, Curve, 37, 71, 29, 76, 23, 82, Line, 77, 82,
+    Curve, 71, 76, 63, 71, 62, 60,
+    // The balls on the crown's five points.
+    Outlined, Body, Edge, EdgeWidth, Circle, 19, 28, 4.6f, Circle, 34, 21, 4.6f, Circle, 50, 17, 4.6f,
+    Circle, 66, 21, 4.6f, Circle, 81, 28, 4.6f,
+    // The crown.
+    Outlined, Body, Edge, EdgeWidth, From, 36, 59, Line, 19, 30, Line, 35, 44, Line, 34, 23, Line, 44, 41,
+    Line, 50, 19, Line, 56, 41, Line, 66, 23, Line, 65, 44, Line, 81, 30, Line, 64, 59,
+    // A line across the crown.
+    Stroke, Detail, LineWidth, From, 33, 52, Bend, 50, 55, 67, 52, Open,
+    // The collar.
+    Outlined, Body, Edge, EdgeWidth, Box, 33, 56, 67, 63, 3.5f,
+    // The base.
+    Outlined, Body, Edge, EdgeWidth, Box, 19, 80, 81, 90, 4,
+};
 
-Figure King()
-{
-    Figure f;
-    Solid(f, {Skirt(12, 60, 27)});
-    // A broad cross on a short stem, then the crown's wide, flat-topped cup.
-    Solid(f, {FigurePath::Polygon({{46.5f, 36}, {46.5f, 21}, {40, 21}, {40, 14}, {46.5f, 14}, {46.5f, 6}, {53.5f, 6},
-                                   {53.5f, 14}, {60, 14}, {60, 21}, {53.5f, 21}, {53.5f, 36}})});
-    FigurePath cup({36, 59});
-    cup.Curve({30, 54}, {21, 48}, {21, 40});
-    cup.Curve({21, 34}, {25, 32}, {30, 32});
-    cup.Bend({50, 28}, {70, 32});
-    cup.Curve({75, 32}, {79, 34}, {79, 40});
-    cup.Curve({79, 48}, {70, 54}, {64, 59});
-    cup.Bend({50, 62}, {36, 59});
-    Solid(f, {cup});
-    Lines(f, {FigurePath({26, 46}).Bend({50, 52}, {74, 46}).Open()});
-    Solid(f, {Collar(17, 56)});
-    Solid(f, {Base(31)});
-    return f;
-}
+constexpr float King[] = {
+    // The skirt.
+    Outlined, Body, Edge, EdgeWidth, From, 38, 60, Curve, 37, 71, 29, 76, 23, 82, Line, 77, 82,
+    Curve, 71, 76, 63, 71, 62, 60,
+    // A broad cross on a short stem.
+    Outlined, Body, Edge, EdgeWidth, From, 46.5f, 36, Line, 46.5f, 21, Line, 40, 21, Line, 40, 14, Line, 46.5f, 14,
+    Line, 46.5f, 6, Line, 53.5f, 6, Line, 53.5f, 14, Line, 60, 14, Line, 60, 21, Line, 53.5f, 21, Line, 53.5f, 36,
+    // The crown's wide, flat-topped cup.
+    Outlined, Body, Edge, EdgeWidth, From, 36, 59, Curve, 30, 54, 21, 48, 21, 40, Curve, 21, 34, 25, 32, 30, 32,
+    Bend, 50, 28, 70, 32, Curve, 75, 32, 79, 34, 79, 40, Curve, 79, 48, 70, 54, 64, 59, Bend, 50, 62, 36, 59,
+    // A line across the cup.
+    Stroke, Detail, LineWidth, From, 26, 46, Bend, 50, 52, 74, 46, Open,
+    // The collar.
+    Outlined, Body, Edge, EdgeWidth, Box, 33, 56, 67, 63, 3.5f,
+    // The base.
+    Outlined, Body, Edge, EdgeWidth, Box, 19, 80, 81, 90, 4,
+};
 
 }
 
 std::shared_ptr<const duo::Figure> PieceFigure(int kind)
 {
-    static const std::array<std::shared_ptr<const Figure>, 6> figures {
-        std::make_shared<const Figure>(Pawn()),   std::make_shared<const Figure>(Knight()),
-        std::make_shared<const Figure>(Bishop()), std::make_shared<const Figure>(Rook()),
-        std::make_shared<const Figure>(Queen()),  std::make_shared<const Figure>(King()),
+    static const std::array<std::shared_ptr<const duo::Figure>, 6> figures {
+        std::make_shared<const duo::Figure>(duo::FigureFromData(100, 100, Pawn)),
+        std::make_shared<const duo::Figure>(duo::FigureFromData(100, 100, Knight)),
+        std::make_shared<const duo::Figure>(duo::FigureFromData(100, 100, Bishop)),
+        std::make_shared<const duo::Figure>(duo::FigureFromData(100, 100, Rook)),
+        std::make_shared<const duo::Figure>(duo::FigureFromData(100, 100, Queen)),
+        std::make_shared<const duo::Figure>(duo::FigureFromData(100, 100, King)),
     };
     if (kind < 1 || kind > 6)
         return nullptr;

@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
@@ -55,6 +54,13 @@ class BrowserDevice : public DeviceServices {
 public:
     void Vibrate() override { duo_web_vibrate(VibrationMs); }
 };
+
+// A key of the values' own bytes (they are plain values, with no padding
+// that could differ between equal ones).
+template<class... Values> void AppendBytes(std::string& key, const Values&... values)
+{
+    (key.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+}
 
 int AlignCode(TextAlign align) { return align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1; }
 
@@ -297,9 +303,8 @@ private:
     // A label's lines and size, measured by the page's own fonts.
     const FittedText& Fit(const DrawItem& item)
     {
-        std::string key = std::to_string(item.Bold) + "|" + std::to_string(item.FontSize) + "|" +
-            std::to_string(item.Width) + "|" + std::to_string(item.MaxLines) + "|" + std::to_string(item.MinFontSize) +
-            "|" + item.Label;
+        std::string key = item.Label;
+        AppendBytes(key, item.Bold, item.FontSize, item.Width, item.MaxLines, item.MinFontSize);
         if (auto it = m_fits.find(key); it != m_fits.end())
             return it->second;
         if (m_fits.size() > 1024)
@@ -377,11 +382,9 @@ private:
     // page keeps for each size: each picture in each tint has a number.
     int FigureId(const PictureRef& picture, Color tint, bool silhouette)
     {
-        char key[256];
-        auto c = [](Color k) { return std::to_string(k.r) + "," + std::to_string(k.g) + "," + std::to_string(k.b) + "," + std::to_string(k.a); };
-        std::snprintf(key, sizeof key, "%p|%s|%s|%s|%s|%d", static_cast<const void*>(picture->Drawing.get()),
-                      c(picture->BodyColor).c_str(), c(picture->EdgeColor).c_str(), c(picture->DetailColor).c_str(),
-                      c(tint).c_str(), silhouette ? 1 : 0);
+        std::string key;
+        AppendBytes(key, picture->Drawing.get(), picture->BodyColor, picture->EdgeColor, picture->DetailColor, tint,
+                    silhouette);
         auto [it, added] = m_figureIds.emplace(key, static_cast<int>(m_figures.size()));
         if (added)
             m_figures.push_back({picture, tint, silhouette});
