@@ -181,3 +181,31 @@ TEST(FigureRaster, RefusesWhatItCannotDraw)
     EXPECT_TRUE(RasterFigure(box, {1, 1, 1, 1}, 1, 1, 0, false, out));
     EXPECT_EQ(out.size(), 4u);
 }
+
+TEST(FigureRaster, FiguresWrittenAsDataAreTheFiguresTheyDescribe)
+{
+    namespace D = FigureData;
+    const float data[] = {
+        D::Outlined, 0, 1, 4, D::Box, 10, 10, 90, 60, 8, D::Circle, 50, 75, 15,
+        D::Stroke, 2, 3, D::From, 20, 35, D::Line, 80, 35, D::Bend, 90, 10, 50, 5, D::Open,
+        D::Fill, 1, D::Ellipse, 30, 80, 6, 4, D::From, 70, 70, D::Curve, 80, 70, 90, 80, 90, 90, D::Line, 70, 90,
+    };
+    Figure built;
+    std::vector<FigurePath> outlined {FigurePath::RoundedBox(10, 10, 90, 60, 8), FigurePath::Circle({50, 75}, 15)};
+    built.Fill(FigureInk::Body, outlined);
+    built.Stroke(FigureInk::Edge, 4, outlined);
+    built.Stroke(FigureInk::Detail, 3, {FigurePath({20, 35}).Line({80, 35}).Bend({90, 10}, {50, 5}).Open()});
+    built.Fill(FigureInk::Edge, {FigurePath::Ellipse({30, 80}, 6, 4),
+                                 FigurePath({70, 70}).Curve({80, 70}, {90, 80}, {90, 90}).Line({70, 90})});
+    Pixels from_data = Draw(PictureOf(FigureFromData(100, 100, data)), 120, 120);
+    Pixels from_code = Draw(PictureOf(built), 120, 120);
+    EXPECT_EQ(from_data.Rgba, from_code.Rgba);
+    EXPECT_GT(from_data.Ink(), 1000);
+
+    // Data cut short draws what it has and reads nothing beyond its end.
+    const float short_data[] = {D::Fill, 0, D::Box, 10, 10};
+    Figure cut = FigureFromData(100, 100, short_data);
+    ASSERT_EQ(cut.Parts.size(), 1u);
+    EXPECT_EQ(cut.Parts[0].Paths.size(), 1u);
+    EXPECT_TRUE(FigureFromData(100, 100, std::span<const float> {}).Parts.empty());
+}
