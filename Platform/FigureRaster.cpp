@@ -10,7 +10,8 @@ namespace {
 // How far a flattened curve may stray from the true one, in pixels.
 constexpr float Tolerance = 0.08f;
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Rounded to the nearest byte (halves up, as every value here is positive).
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -87,15 +88,17 @@ public:
         }
     }
 
-    // Each pixel's coverage, 0 to 1, into `out` (width x height).
-    void Resolve(std::vector<float>& out) const
+    // Each pixel's coverage, 0 to 1, into `out` (rows `stride` long) with
+    // the cells' corner at (left, top).
+    void Resolve(std::vector<float>& out, int stride, int left, int top) const
     {
         for (int y = 0; y < m_height; ++y) {
             const float* row = &m_cells[static_cast<size_t>(y) * (m_width + 2)];
+            float* target = &out[static_cast<size_t>(y + top) * stride + left];
             float sum = 0;
             for (int x = 0; x < m_width; ++x) {
                 sum += row[x];
-                out[static_cast<size_t>(y) * m_width + x] = std::min(1.0f, std::abs(sum));
+                target[x] = std::min(1.0f, std::abs(sum));
             }
         }
     }
@@ -146,13 +149,19 @@ void AddLine(std::vector<float>& coverage, int width, int height, Vec2 a, Vec2 b
     int y1 = std::min(height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + half + 1)));
     Vec2 along = b - a;
     float length2 = along.x * along.x + along.y * along.y;
+    // Pixels farther than this get nothing from the line.
+    float far = line >= 1 ? half + 0.5f : 1.0f;
+    float far2 = far * far;
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             Vec2 p {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
             Vec2 from_a = p - a;
             float t = length2 > 0 ? std::clamp((from_a.x * along.x + from_a.y * along.y) / length2, 0.0f, 1.0f) : 0;
-            Vec2 nearest = a + along * t;
-            float distance = Length(p - nearest);
+            Vec2 off = p - (a + along * t);
+            float distance2 = off.x * off.x + off.y * off.y;
+            if (distance2 >= far2)
+                continue;
+            float distance = std::sqrt(distance2);
             // A line thinner than a pixel is drawn fainter rather than thinner.
             float c = line >= 1 ? std::clamp(half + 0.5f - distance, 0.0f, 1.0f)
                                 : line * std::clamp(1 - distance, 0.0f, 1.0f);
@@ -181,45 +190,65 @@ bool RasterFigure(const Picture& picture, Color tint, int width, int height, int
 
     size_t pixels = static_cast<size_t>(width) * height;
     std::vector<float> painted(pixels * 4, 0); // premultiplied
-    std::vector<float> coverage(pixels);
-    std::vector<Vec2> points;
+    std::vector<float> coverage(pixels, 0.0f);
+    std::vector<std::vector<Vec2>> lines;
     for (const FigurePart& part : figure->Parts) {
-        std::fill(coverage.begin(), coverage.end(), 0.0f);
+        // Each part is drawn only over the box its paths reach.
+        lines.resize(part.Paths.size());
+        float min_x = 1e30f, min_y = 1e30f, max_x = -1e30f, max_y = -1e30f;
+        for (size_t k = 0; k < part.Paths.size(); ++k) {
+            Flatten(part.Paths[k], place, lines[k]);
+            for (Vec2 p : lines[k]) {
+                min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+                min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+            }
+        }
+        float line = part.LineWidth * place.Scale;
+        float reach = part.LineWidth > 0 ? line / 2 + 2 : 1;
+        int x0 = std::max(0, static_cast<int>(std::floor(min_x - reach)));
+        int y0 = std::max(0, static_cast<int>(std::floor(min_y - reach)));
+        int x1 = std::min(width, static_cast<int>(std::ceil(max_x + reach)));
+        int y1 = std::min(height, static_cast<int>(std::ceil(max_y + reach)));
+        if (part.Paths.empty() || x1 <= x0 || y1 <= y0)
+            continue;
+        for (int y = y0; y < y1; ++y)
+            std::fill_n(&coverage[static_cast<size_t>(y) * width + x0], x1 - x0, 0.0f);
         if (part.LineWidth > 0) {
-            float line = part.LineWidth * place.Scale;
-            for (const FigurePath& path : part.Paths) {
-                Flatten(path, place, points);
+            for (const std::vector<Vec2>& points : lines) {
                 for (size_t i = 1; i < points.size(); ++i)
                     AddLine(coverage, width, height, points[i - 1], points[i], line);
                 if (points.size() == 1)
                     AddLine(coverage, width, height, points[0], points[0], line);
             }
         } else {
-            AreaCells cells(width, height);
-            for (const FigurePath& path : part.Paths) {
-                Flatten(path, place, points);
+            AreaCells cells(x1 - x0, y1 - y0);
+            Vec2 origin {static_cast<float>(x0), static_cast<float>(y0)};
+            for (const std::vector<Vec2>& points : lines) {
                 for (size_t i = 1; i < points.size(); ++i)
-                    cells.AddEdge(points[i - 1], points[i]);
+                    cells.AddEdge(points[i - 1] - origin, points[i] - origin);
                 // Filling treats every path as closed.
                 if (points.size() > 1 && !(points.front() == points.back()))
-                    cells.AddEdge(points.back(), points.front());
+                    cells.AddEdge(points.back() - origin, points.front() - origin);
             }
-            cells.Resolve(coverage);
+            cells.Resolve(coverage, width, x0, y0);
         }
         Color ink = part.Ink == FigureInk::Body ? picture.BodyColor
             : part.Ink == FigureInk::Edge       ? picture.EdgeColor
                                                 : picture.DetailColor;
         ink = Times(ink, tint);
-        for (size_t i = 0; i < pixels; ++i) {
-            float a = coverage[i] * ink.a;
-            if (a <= 0)
-                continue;
-            float* p = &painted[i * 4];
-            float keep = 1 - a;
-            p[0] = ink.r * a + p[0] * keep;
-            p[1] = ink.g * a + p[1] * keep;
-            p[2] = ink.b * a + p[2] * keep;
-            p[3] = a + p[3] * keep;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                size_t i = static_cast<size_t>(y) * width + x;
+                float a = coverage[i] * ink.a;
+                if (a <= 0)
+                    continue;
+                float* p = &painted[i * 4];
+                float keep = 1 - a;
+                p[0] = ink.r * a + p[0] * keep;
+                p[1] = ink.g * a + p[1] * keep;
+                p[2] = ink.b * a + p[2] * keep;
+                p[3] = a + p[3] * keep;
+            }
         }
     }
 
