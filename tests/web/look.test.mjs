@@ -22,12 +22,13 @@ after(async () => {
   server?.stop();
 });
 
-// The desktop program, to draw the same screen with: the one ./test built,
-// or another build of this checkout.
+// The desktop program, to draw the same screen with: the one named, or the
+// most recently built one of this checkout (./test builds build-test-release).
 function desktopProgram() {
-  const candidates = [process.env.DUOCHESS_DESKTOP, ...['build-test-release', 'build', 'build-play']
-    .map((dir) => path.join(repo, dir, 'App/duochess'))];
-  return candidates.find((file) => file && fs.existsSync(file));
+  if (process.env.DUOCHESS_DESKTOP) return process.env.DUOCHESS_DESKTOP;
+  const built = ['build-test-release', 'build', 'build-play', 'build-screenshots/build']
+    .map((dir) => path.join(repo, dir, 'App/duochess')).filter((file) => fs.existsSync(file));
+  return built.sort((a, b) => fs.statSync(b).mtimeMs - fs.statSync(a).mtimeMs)[0];
 }
 
 async function fresh(options) {
