@@ -11,6 +11,7 @@ set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/KeyboardCursor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/MaterialLead.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/MoveListPanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Notation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/PgnText.cpp

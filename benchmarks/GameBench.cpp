@@ -9,8 +9,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Assets/Scenes/Style.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Assets/Scripts/ScoreSheet.h"
+#include "Platform/FigureRaster.h"
 #include "GameFixture.h"
 
 namespace {
@@ -262,3 +264,17 @@ void OpenFromRecord(benchmark::State& state)
 BENCHMARK(OpenFromRecord)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }
+
+// Drawing the twelve piece pictures at the size a phone shows them (the
+// board's sprites at 390 points and device scale 3), as a first frame does.
+void RasterPieceSet(benchmark::State& state)
+{
+    const auto& pictures = duochess::style::PiecePictures();
+    std::vector<uint8_t> pixels;
+    for (auto _ : state)
+        for (const duo::PictureRef& picture : pictures) {
+            duo::RasterFigure(*picture, {1, 1, 1, 1}, 134, 134, 0, false, pixels);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+}
+BENCHMARK(RasterPieceSet)->Unit(benchmark::kMillisecond);

@@ -47,16 +47,18 @@ async function newGame(page) {
   await page.waitForTimeout(300);
 }
 
-const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter((item) => item.kind === 'glyph').map((item) => item.name);
+// Pieces are the figures named after their side; the markers are figures too.
+const isPiece = (item) => item.kind === 'figure' && /^(White|Black)[A-Z]/.test(item.name);
+const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter(isPiece).map((item) => item.name);
 
 // The piece pictures drawn on the board's squares (not those of the trays
 // or the panels).
-async function boardGlyphs(page) {
+async function boardPieces(page) {
   const [a1, h8] = [await centre(page, 'Board/Square0'), await centre(page, 'Board/Square63')];
   const half = Math.abs(h8.cx - a1.cx) / 14;
   const [left, right] = [Math.min(a1.cx, h8.cx) - half, Math.max(a1.cx, h8.cx) + half];
   const [bottom, top] = [Math.min(a1.cy, h8.cy) - half, Math.max(a1.cy, h8.cy) + half];
-  return (await lastFrame(page)).filter((item) => item.kind === 'glyph' && item.x > left && item.x < right &&
+  return (await lastFrame(page)).filter((item) => isPiece(item) && item.x > left && item.x < right &&
     item.y > bottom && item.y < top);
 }
 
@@ -92,7 +94,7 @@ describe('game', () => {
     if (!needs(t, 'Menu', 'Chess')) return;
     const {context, page, problems} = await fresh();
     await newGame(page);
-    const onBoard = await boardGlyphs(page);
+    const onBoard = await boardPieces(page);
     assert.equal(onBoard.filter((item) => /^White/.test(item.name)).length, 16);
     assert.equal(onBoard.filter((item) => /^Black/.test(item.name)).length, 16);
     assert.deepEqual(problems, []);
@@ -146,7 +148,7 @@ describe('game', () => {
     await move(page, 52, 36);
     await move(page, 6, 21);
     await move(page, 57, 42);
-    const onBoard = await boardGlyphs(page);
+    const onBoard = await boardPieces(page);
     const black = onBoard.filter((item) => /^Black/.test(item.name));
     const white = onBoard.filter((item) => /^White/.test(item.name));
     assert.ok(black.length >= 16 && white.length >= 16);
