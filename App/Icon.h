@@ -11,5 +11,8 @@ namespace duochess {
 inline constexpr float IconSize = 1024;
 
 void BuildIcon(duo::World& world);
+// The same art for a launcher that cuts its own shape: full bleed, with the
+// board inside the circle every such shape keeps.
+void BuildMaskableIcon(duo::World& world);
 
 }

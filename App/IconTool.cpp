@@ -1,8 +1,10 @@
 // Writes the game's icon as PNG files for installing: duochess-icon FILE SIZE...
-// (one size per file: duochess-icon out-64.png 64 out-128.png 128).
+// (one size per file: duochess-icon out-64.png 64 out-128.png 128); with
+// --maskable first, the full-bleed icon that launchers cut to their shape.
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -12,15 +14,17 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || (argc - 1) % 2 != 0) {
-        std::fprintf(stderr, "usage: duochess-icon FILE.png SIZE [FILE.png SIZE]...\n");
+    bool maskable = argc > 1 && std::strcmp(argv[1], "--maskable") == 0;
+    int first = maskable ? 2 : 1;
+    if (argc - first < 2 || (argc - first) % 2 != 0) {
+        std::fprintf(stderr, "usage: duochess-icon [--maskable] FILE.png SIZE [FILE.png SIZE]...\n");
         return 2;
     }
     duo::World world;
     duo::World::SetCurrent(&world);
-    world.RegisterScene("Icon", duochess::BuildIcon);
+    world.RegisterScene("Icon", maskable ? duochess::BuildMaskableIcon : duochess::BuildIcon);
     world.OpenSceneNow("Icon");
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = first; i + 1 < argc; i += 2) {
         int size = std::atoi(argv[i + 1]);
         if (size < 1 || size > 4096) {
             std::fprintf(stderr, "duochess-icon: %s is not a size\n", argv[i + 1]);

@@ -54,6 +54,7 @@ int main(int argc, char** argv)
     int screenshot_width = 540;
     bool verbose = false;
     bool fullscreen = false;
+    std::string export_dir;
     app.add_flag("--headless", headless, "Run without a window, with simulated time, driven by a script");
     app.add_option("--script", script, "Steps to run, separated by ';' (see README.md)");
     app.add_option("--script-file", script_file, "A file of steps, one a line or separated by ';'")->check(CLI::ExistingFile);
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
     app.add_option("--screenshot-width", screenshot_width, "Width of the screenshot in pixels")->check(CLI::Range(108, 4320));
     app.add_flag("--verbose", verbose, "Echo the game's log to standard error");
     app.add_flag("--fullscreen", fullscreen, "Start in full screen");
+    app.add_option("--export-dir", export_dir, "The folder exported games are written to (the documents folder unless given)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -167,6 +169,7 @@ int main(int argc, char** argv)
     options.Fullscreen = fullscreen;
     options.Icon = duochess::BuildIcon;
     options.IconSize = duochess::IconSize;
+    options.ExportFolder = export_dir;
     return duo::desktop::RunWindow(world, options);
 #else
     std::fprintf(stderr, "duochess: this build has no window; use --headless\n");

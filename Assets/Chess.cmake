@@ -7,11 +7,18 @@ set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/BoardSnapshot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/CapturedPieces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/DestinationMarker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/DrawOffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Error.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameKeeper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/KeyboardCursor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/MaterialLead.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/MoveListPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/Notation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/PgnText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Piece.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/ResignControl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/ScoreSheet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Square.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TextMirror.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TrayLayout.cpp

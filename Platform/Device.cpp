@@ -11,6 +11,14 @@ void Device::Vibrate()
         m_services->Vibrate();
 }
 
+ExportOutcome Device::ExportFile(const ExportedFile& file)
+{
+    ++m_exports;
+    if (!m_services)
+        return ExportOutcome::Failure("this device cannot keep files");
+    return m_services->ExportFile(file);
+}
+
 void Device::Announce(const std::string& text)
 {
     ++m_announcements;
@@ -20,6 +28,8 @@ void Device::Announce(const std::string& text)
 }
 
 void Vibrate() { World::Current()->Vibrate(); }
+
+ExportOutcome ExportFile(const ExportedFile& file) { return World::Current()->ExportFile(file); }
 
 void Announce(const std::string& text) { World::Current()->Announce(text); }
 

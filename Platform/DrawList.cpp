@@ -12,7 +12,7 @@ bool DrawItem::operator==(const DrawItem& o) const
     bool same_picture = Picture == o.Picture || (Picture && o.Picture && *Picture == *o.Picture);
     return Kind == o.Kind && Transform == o.Transform && Width == o.Width && Height == o.Height && Tint == o.Tint &&
         same_picture && Offset == o.Offset && Label == o.Label && FontSize == o.FontSize && Align == o.Align &&
-        Bold == o.Bold;
+        Bold == o.Bold && MaxLines == o.MaxLines && MinFontSize == o.MinFontSize;
 }
 
 namespace {
@@ -77,6 +77,8 @@ void Walk(const SceneObject& object, const Affine& parent, std::vector<DrawItem>
         item.FontSize = text->FontSize;
         item.Align = text->Align;
         item.Bold = text->Bold;
+        item.MaxLines = text->MaxLines;
+        item.MinFontSize = text->MinFontSize;
         out.push_back(std::move(item));
     }
     for (int i = 0; i < object.ChildCount(); ++i)
@@ -95,6 +97,9 @@ void Walk(const SceneObject& object, const Affine& parent, std::vector<DrawItem>
         item.Label = field->Text;
         item.FontSize = label ? label->FontSize : 48;
         item.Align = label ? label->Align : TextAlign::Center;
+        item.Bold = label && label->Bold;
+        item.MaxLines = label ? label->MaxLines : 0;
+        item.MinFontSize = label ? label->MinFontSize : 0;
         out.push_back(std::move(item));
     }
 }

@@ -27,6 +27,8 @@ struct DrawItem {
     float FontSize = 0;
     TextAlign Align = TextAlign::Center;
     bool Bold = false;
+    int MaxLines = 0;        // text: how it may be fitted into its rect
+    float MinFontSize = 0;
     bool operator==(const DrawItem& other) const;
 };
 

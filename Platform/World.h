@@ -122,10 +122,13 @@ public:
     Clock& GameClock() { return m_clock; }
     const Clock& GameClock() const { return m_clock; }
     void SetDevice(DeviceServices* device) { m_device.Use(device); }
+    DeviceServices* DeviceInUse() const { return m_device.InUse(); }
     void Vibrate() { m_device.Vibrate(); }
     int Vibrations() const { return m_device.Vibrations(); }
     void Announce(const std::string& text) { m_device.Announce(text); }
     const Device& Services() const { return m_device; }
+    ExportOutcome ExportFile(const ExportedFile& file) { return m_device.ExportFile(file); }
+    int Exports() const { return m_device.Exports(); }
     int TargetFrameRate = 60;
 
 private:

@@ -1,12 +1,18 @@
 // The game scene's own costs: a whole frame in the middle of a game, a press
-// on each kind of piece, the kings' checkmate and stalemate tests, and opening
-// the scene from a record.
+// on each kind of piece, the kings' checkmate and stalemate tests, the move
+// written in notation, and opening the scene from a record.
 
 #include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "Assets/Scenes/Style.h"
 #include "Assets/Scripts/Pieces/King.h"
+#include "Assets/Scripts/ScoreSheet.h"
+#include "Platform/FigureRaster.h"
 #include "GameFixture.h"
 
 namespace {
@@ -151,6 +157,81 @@ void WatchMidgame(benchmark::State& state)
 }
 BENCHMARK(WatchMidgame);
 
+// A move's own work with what the score sheet adds to it, on real positions:
+// the move as the board makes it (the sheet's note included: the other
+// pieces of the kind are asked whether they could go there too), and, once
+// it has landed, its writing (the other king asked about check and, in
+// check, about mate). Both are timed with the steady clock; the frames in
+// which the piece flies and the move taken back again are not.
+void WriteMove(benchmark::State& state, const char* pieces, int turn, const char* from, const char* to, const char* san)
+{
+    GameWorld game(RecordOf(pieces, turn));
+    auto* sheet = game.world.FindInScene<duochess::ScoreSheet>();
+    duochess::Board& board = game.board();
+    int origin = bench::SquareOf(from);
+    int target = bench::SquareOf(to);
+    Require(sheet && board.IsSettled(), "the board did not settle");
+    auto settle = [&] {
+        for (int frame = 0; frame < 60 && !board.IsSettled(); ++frame)
+            game.world.RunFrame(1.0 / 60);
+        Require(board.IsSettled(), "the piece did not land");
+    };
+    auto seconds = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    std::string written;
+    for (auto _ : state) {
+        duochess::Piece& piece = game.At(from);
+        auto start = Clock::now();
+        piece.MovePiece(target, false);
+        double moved = seconds(start);
+        settle();
+        start = Clock::now();
+        std::vector<std::string> moves = sheet->SanMoves();
+        double wrote = seconds(start);
+        state.SetIterationTime(moved + wrote);
+        written = moves.empty() ? "" : moves.back();
+        // Taken back by the piece itself, which a game that has ended allows.
+        piece.MovePiece(origin, true);
+        settle();
+    }
+    if (written != san)
+        std::fprintf(stderr, "the move is written %s, not %s\n", written.c_str(), san);
+    Require(written == san, "the move is not written as expected");
+}
+// A rook whose rival is asked and cannot go there, in a busy position; a
+// knight whose rival is pinned; and a mate, for which each of the other
+// side's pieces is asked whether it can remove the check (the last move of a
+// classic game).
+BENCHMARK_CAPTURE(WriteMove, Rook, Kiwipete, 0, "a1", "d1", "Rd1")->UseManualTime();
+BENCHMARK_CAPTURE(WriteMove, Knight, "Ka1 kh8 Nc3 Ne3 be5 Pa2 ph7 pg7", 0, "e3", "d5", "Nd5")->UseManualTime();
+BENCHMARK_CAPTURE(WriteMove, Mate, "Kc1 Rd1 Bg5 Pa2 Pb2 Pc2 Pe4 Pf2 Pg2 Ph2 ke8 qe6 bf8 rh8 nb8 pa7 pe5 pf7 pg7 ph7", 32,
+    "d1", "d8", "Rd8#")->UseManualTime();
+
+// The same rook move with no score sheet in the scene, for comparison: what
+// the move costs the board alone.
+void MoveWithoutSheet(benchmark::State& state)
+{
+    GameWorld game(RecordOf(Kiwipete, 0));
+    duochess::Board& board = game.board();
+    duo::Destroy(&game.world.FindInScene<duochess::ScoreSheet>()->Owner());
+    game.world.RunFrame(1.0 / 60);
+    Require(!game.world.FindInScene<duochess::ScoreSheet>(), "the score sheet is still there");
+    auto settle = [&] {
+        for (int frame = 0; frame < 60 && !board.IsSettled(); ++frame)
+            game.world.RunFrame(1.0 / 60);
+        Require(board.IsSettled(), "the piece did not land");
+    };
+    for (auto _ : state) {
+        duochess::Piece& piece = game.At("a1");
+        auto start = Clock::now();
+        piece.MovePiece(bench::SquareOf("d1"), false);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        settle();
+        piece.MovePiece(bench::SquareOf("a1"), true);
+        settle();
+    }
+}
+BENCHMARK(MoveWithoutSheet)->UseManualTime();
+
 // The scene opened on a record, up to the end of the first frame in which
 // every piece is bound and set up. The scene before it is cleared untimed.
 // (The test of readiness after each frame is timed too; it reads 64 squares.)
@@ -183,3 +264,17 @@ void OpenFromRecord(benchmark::State& state)
 BENCHMARK(OpenFromRecord)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }
+
+// Drawing the twelve piece pictures at the size a phone shows them (the
+// board's sprites at 390 points and device scale 3), as a first frame does.
+void RasterPieceSet(benchmark::State& state)
+{
+    const auto& pictures = duochess::style::PiecePictures();
+    std::vector<uint8_t> pixels;
+    for (auto _ : state)
+        for (const duo::PictureRef& picture : pictures) {
+            duo::RasterFigure(*picture, {1, 1, 1, 1}, 134, 134, 0, false, pixels);
+            benchmark::DoNotOptimize(pixels.data());
+        }
+}
+BENCHMARK(RasterPieceSet)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 source web/build.sh
 web_build duochess_web_site duochess_web_check_site
-need_packages chromium
+need_packages chromium fonts-wqy-microhei
 command -v npm > /dev/null || need_packages npm
 
 cd tests/web

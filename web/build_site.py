@@ -8,7 +8,7 @@ worker with the list of every file and a version taken from their contents.
     build_site.py --source REPO --site build-web/site [--cache DIR]
 
 The characters kept: printable ASCII and Latin-1 (what a player may type as a
-save name), the chess pieces, common punctuation, and every other character
+save name), common punctuation, and every other character
 that appears in the game's sources (as UTF-8 or as a \\u escape).
 """
 
@@ -33,7 +33,6 @@ EXTRA = "\u2013\u2014\u2018\u2019\u201c\u201d\u2022\u2026\u20ac\u2190\u2192\u219
 def game_characters(source: pathlib.Path) -> str:
     chars = set(chr(c) for c in range(0x20, 0x7F))
     chars.update(chr(c) for c in range(0xA0, 0x100))
-    chars.update(chr(c) for c in range(0x2654, 0x2660))
     chars.update(EXTRA)
     escape = re.compile(r"\\u([0-9a-fA-F]{4})|\\U([0-9a-fA-F]{8})")
     for path in sorted((source / "Assets").rglob("*")):

@@ -1,5 +1,6 @@
 // The headless runner's chess: the step `move FROMTO` that plays a move as a
-// player's two taps would, and the game scene's lines of `dump`.
+// player's two taps would, `export FILE` that writes the game's PGN where the
+// export would hand it to the player, and the game scene's lines of `dump`.
 #include "Assets/Scenes/ChessRunnerSteps.h"
 
 #include <algorithm>
@@ -13,9 +14,12 @@
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/CapturedPieces.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/MoveListPanel.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Assets/Scripts/Pieces/Move.h"
+#include "Assets/Scripts/ScoreSheet.h"
+#include "Platform/FileExport.h"
 #include "Platform/Button.h"
 #include "Platform/Image.h"
 #include "Platform/Label.h"
@@ -106,10 +110,12 @@ bool BoardCovered(duo::Runner& runner, Board& board)
     auto* manager = runner.GameWorld().FindInScene<GameManager>();
     if (!manager)
         return false;
-    for (SceneObject* cover : {manager->EndScreen.Get(), manager->StaleMateScreen.Get(), manager->SavePanel.Get()})
+    for (SceneObject* cover : {manager->EndScreen.Get(), manager->StaleMateScreen.Get(), manager->SavePanel.Get(),
+             manager->ResignScreen.Get(), manager->DrawScreen.Get()})
         if (cover && cover->IsShown())
             return true;
-    return false;
+    auto* list = runner.GameWorld().FindInScene<MoveListPanel>();
+    return list && list->IsOpen();
 }
 
 void ClearSelection(Board& board)
@@ -292,9 +298,47 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
             end = manager->T_WinnerText ? manager->T_WinnerText->Text : "";
         else if (manager->StaleMateScreen && manager->StaleMateScreen->IsShownLocally())
             end = "stalemate";
+        else if (manager->ResignScreen && manager->ResignScreen->IsShownLocally())
+            end = manager->T_ResignText ? manager->T_ResignText->Text : "";
+        else if (manager->DrawScreen && manager->DrawScreen->IsShownLocally())
+            end = "draw";
     }
     out << "end " << end << "\n";
     out << "history " << (board.MoveList ? board.MoveList->Count() : 0) << "\n";
+    if (auto* sheet = runner.GameWorld().FindInScene<ScoreSheet>()) {
+        std::string san = Joined(sheet->SanMoves());
+        out << "san" << (san.empty() ? "" : " ") << san << "\n";
+    }
+    auto* manager = runner.GameWorld().FindInScene<GameManager>();
+    GameResult result = manager ? manager->Result() : GameResult::None;
+    out << "result " << (result == GameResult::None ? "none" : GameManager::ResultText(result)) << "\n";
+}
+
+// Writes the game's PGN to FILE through the same export the player's button
+// uses, with the device's part played by a file of the script's choosing.
+void ExportStep(duo::Runner& runner, std::string_view args)
+{
+    std::string path(args);
+    while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back())))
+        path.pop_back();
+    while (!path.empty() && std::isspace(static_cast<unsigned char>(path.front())))
+        path.erase(path.begin());
+    if (path.empty())
+        throw duo::RunnerError("export takes the file to write, such as export game.pgn");
+    // As the dump does, the kings' watches see the settled position first,
+    // so that a game that has just ended carries its result.
+    RefreshWatch(runner, Settle(runner));
+    auto* sheet = runner.GameWorld().FindInScene<ScoreSheet>();
+    if (!sheet)
+        throw duo::RunnerError("export: the game scene is not open");
+    duo::World& world = runner.GameWorld();
+    duo::DeviceServices* device = world.DeviceInUse();
+    duo::FileExport file(path, device);
+    world.SetDevice(&file);
+    duo::ExportOutcome outcome = sheet->ExportGame();
+    world.SetDevice(device);
+    if (!outcome.Done())
+        throw duo::RunnerError("export: " + outcome.Problem);
 }
 
 }
@@ -311,6 +355,7 @@ void AddChessRunnerSteps(duo::Runner& runner)
             Settle(r);
         r.WriteNames(r.Out());
     });
+    runner.AddStep("export", ExportStep);
     runner.AddDump(ChessDump);
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,12 @@
 #include "Assets/Scripts/BoardSnapshot.h"
 #include "Assets/Scripts/CapturedPieces.h"
 #include "Assets/Scripts/DestinationMarker.h"
+#include "Assets/Scripts/DrawOffer.h"
 #include "Assets/Scripts/GameKeeper.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/KeyboardCursor.h"
+#include "Assets/Scripts/MaterialLead.h"
+#include "Assets/Scripts/MoveListPanel.h"
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/Bishop.h"
@@ -35,6 +39,8 @@
 #include "Assets/Scripts/Pieces/Queen.h"
 #include "Assets/Scripts/Pieces/Rook.h"
 #include "Assets/Scripts/PreferenceKeys.h"
+#include "Assets/Scripts/ResignControl.h"
+#include "Assets/Scripts/ScoreSheet.h"
 #include "Assets/Scripts/Square.h"
 #include "Assets/Scripts/TextMirror.h"
 #include "Assets/Scripts/TrayLayout.h"
@@ -58,10 +64,15 @@ using duo::SceneObject;
 
 constexpr float SquareSize = 135;
 constexpr float BoardSize = 8 * SquareSize;
-constexpr float PieceSize = 112;
+constexpr float PieceSize = 124;
 constexpr float BandCentre = 750;      // distance of each band's centre from the canvas centre
 constexpr float BandHeight = 420;
 constexpr float TrayY = 140;           // in band space, y towards the board
+constexpr float TrayWidth = 1016;
+constexpr float TrayHeight = 84;
+constexpr float TrayIconsWidth = 880;
+constexpr float TrayIconSpacing = 56;
+constexpr float TrayIconNativeSize = 175; // shown at 1 / 2.5 of it, 70 units
 constexpr float TurnPillY = 52;
 constexpr float ButtonRowY = -88;
 constexpr float ButtonWidth = 236;
@@ -69,12 +80,9 @@ constexpr float ButtonHeight = 124;
 constexpr float ButtonRadius = 30;
 
 constexpr Color Clear {1, 1, 1, 0};
-constexpr Color SelectedTint {0.36f, 0.72f, 0.52f, 0.62f};
-constexpr Color LastMoveTint {1.0f, 0.93f, 0.45f, 0.34f};
-constexpr Color MarkerTint {0.08f, 0.10f, 0.12f, 0.26f};
-constexpr Color CheckGlowOuter {0.93f, 0.16f, 0.12f, 0.30f};
-constexpr Color CheckGlowInner {0.96f, 0.20f, 0.14f, 0.55f};
-constexpr Color TrayTint {1, 1, 1, 0.05f};
+constexpr float DotSize = 40;
+constexpr float RingSize = 132;
+constexpr Color TrayTint {0.42f, 0.44f, 0.48f, 1};
 constexpr Color PanelCard {0.196f, 0.216f, 0.259f, 0.98f};
 constexpr Color PromotionChoice {0.93f, 0.91f, 0.86f, 1};
 constexpr Color ButtonOnCard {0.27f, 0.29f, 0.345f, 1};
@@ -185,43 +193,136 @@ Piece& MakePieceTemplate(duo::World& world, PieceColor color, PieceType type)
     return *piece;
 }
 
+// The trays' icons: the piece pictures at a native size that makes them large
+// enough to count at a glance; Black's are edged in light so that their dark
+// bodies show on the dark band.
+std::vector<duo::PictureRef> TrayPictures()
+{
+    std::vector<duo::PictureRef> out;
+    for (const duo::PictureRef& picture : style::PiecePictures()) {
+        duo::Picture icon = *picture;
+        icon.NativeWidth = icon.NativeHeight = TrayIconNativeSize;
+        out.push_back(std::make_shared<const duo::Picture>(icon));
+    }
+    return out;
+}
+
 // Scene parts ----------------------------------------------------------------------------------------
+
+// Markers are figures in their own units, one unit a canvas unit: the fill
+// (Body) with lines in the dark (Edge) and the light (Detail) marker inks.
+duo::PictureRef MarkerPicture(std::string name, float size, std::span<const float> data, Color fill)
+{
+    duo::Picture picture;
+    picture.Name = std::move(name);
+    picture.Shape = duo::PictureShape::Figure;
+    picture.NativeWidth = picture.NativeHeight = size;
+    picture.Drawing = std::make_shared<const duo::Figure>(duo::FigureFromData(size, size, data));
+    picture.BodyColor = fill;
+    picture.EdgeColor = style::MarkerDark;
+    picture.DetailColor = style::MarkerLight;
+    return std::make_shared<const duo::Picture>(picture);
+}
+
+namespace markers {
+using namespace duo::FigureData;
+constexpr float Body = 0, Dark = 1, Light = 2;
+
+// The selected piece's square: filled with the accent and framed.
+constexpr float Selection[] = {
+    Fill, Body, Box, 0, 0, 135, 135, 0,
+    Stroke, Dark, 5, Box, 2.5f, 2.5f, 132.5f, 132.5f, 0,
+    Stroke, Light, 3, Box, 6.5f, 6.5f, 128.5f, 128.5f, 0,
+};
+
+// The last move's two squares: a pale tint and a bracket in each corner.
+constexpr float LastMove[] = {
+    Fill, Body, Box, 0, 0, 135, 135, 0,
+    Stroke, Dark, 5,
+    From, 29.5f, 3.5f, Line, 3.5f, 3.5f, Line, 3.5f, 29.5f, Open,
+    From, 105.5f, 3.5f, Line, 131.5f, 3.5f, Line, 131.5f, 29.5f, Open,
+    From, 29.5f, 131.5f, Line, 3.5f, 131.5f, Line, 3.5f, 105.5f, Open,
+    From, 105.5f, 131.5f, Line, 131.5f, 131.5f, Line, 131.5f, 105.5f, Open,
+    Stroke, Light, 3,
+    From, 33.5f, 7.5f, Line, 7.5f, 7.5f, Line, 7.5f, 33.5f, Open,
+    From, 101.5f, 7.5f, Line, 127.5f, 7.5f, Line, 127.5f, 33.5f, Open,
+    From, 33.5f, 127.5f, Line, 7.5f, 127.5f, Line, 7.5f, 101.5f, Open,
+    From, 101.5f, 127.5f, Line, 127.5f, 127.5f, Line, 127.5f, 101.5f, Open,
+};
+
+// Under a king in check: a red glow inside a red ring with a light rim.
+constexpr float Check[] = {
+    Fill, Body, Circle, 67.5f, 67.5f, 61,
+    Fill, Body, Circle, 67.5f, 67.5f, 46,
+    Stroke, Dark, 8, Circle, 67.5f, 67.5f, 57,
+    Stroke, Light, 3, Circle, 67.5f, 67.5f, 62.5f,
+};
+
+// A dark dot with a light rim on an empty square; around a piece that can
+// be taken, a dark ring with a light rim.
+constexpr float Destination[] = {
+    Fill, Dark, Circle, 20, 20, 16.5f,
+    Stroke, Light, 3, Circle, 20, 20, 18,
+};
+constexpr float Capture[] = {
+    Stroke, Dark, 9, Circle, 66, 66, 58.5f,
+    Stroke, Light, 3, Circle, 66, 66, 64.5f,
+};
+}
+
+duo::PictureRef CheckPicture()
+{
+    duo::Picture red = *MarkerPicture("Check", SquareSize, markers::Check, style::CheckGlow);
+    red.EdgeColor = style::CheckRing;
+    red.DetailColor = style::CheckRim;
+    return std::make_shared<const duo::Picture>(red);
+}
 
 void BuildMarkers(SceneObject& canvas)
 {
     // The check glow lies under the king, inside its square.
+    duo::PictureRef check = CheckPicture();
     for (int color = 0; color < 2; ++color) {
         SceneObject& glow = Node(canvas, "Checked" + std::to_string(color), {0, 0, 0}, SquareSize, SquareSize);
-        Paint(glow, CheckGlowOuter, style::Circle(SquareSize));
-        SceneObject& core = Node(glow, "Core", {0, 0, 0}, 96, 96);
-        Paint(core, CheckGlowInner, style::Circle(96));
+        Paint(glow, {1, 1, 1, 1}, check);
     }
     SceneObject& selected = Node(canvas, "SelectedBkgr", {0, 0, 0}, SquareSize, SquareSize);
-    Paint(selected, SelectedTint);
+    Paint(selected, {1, 1, 1, 1}, MarkerPicture("Selection", SquareSize, markers::Selection, style::SelectedFill));
+    duo::PictureRef last = MarkerPicture("LastMove", SquareSize, markers::LastMove, style::LastMoveFill);
     for (const char* name : {"LastMove1", "LastMove2"}) {
         SceneObject& marker = Node(canvas, name, {0, 0, 0}, SquareSize, SquareSize);
-        Paint(marker, LastMoveTint);
+        Paint(marker, {1, 1, 1, 1}, last);
     }
 }
 
 SceneObject& BuildDestinationTemplate(duo::World& world)
 {
     SceneObject& marker = world.CreateTemplate("SelectedIcon");
-    marker.SetSize(42, 42);
-    duo::PictureRef dot = style::Circle(42);
-    Paint(marker, MarkerTint, dot);
+    marker.SetSize(DotSize, DotSize);
+    duo::PictureRef dot_picture = MarkerPicture("Destination", DotSize, markers::Destination, {0, 0, 0, 0});
+    Paint(marker, {1, 1, 1, 1}, dot_picture);
     auto& component = marker.Add<DestinationMarker>();
-    component.DotPicture = dot;
-    component.DotSize = 42;
-    component.RingPicture = style::Ring(128, 11);
-    component.RingSize = 128;
+    component.DotPicture = dot_picture;
+    component.DotSize = DotSize;
+    component.RingPicture = MarkerPicture("Capture", RingSize, markers::Capture, {0, 0, 0, 0});
+    component.RingSize = RingSize;
     return marker;
 }
 
 void BuildCoordinates(SceneObject& canvas)
 {
-    // File letters and rank numbers in the corners of the edge squares, for
-    // each player along their own edge, in the colour of the other squares.
+    // File letters and rank numbers, small, in the corners of the edge
+    // squares, in the colour of the other squares: for each player along
+    // their own first row and their own left-hand column, facing them. The
+    // pieces leave those corners free (their widest part, the base, stays
+    // 38 units from a square's centre), and each label's rect holds its
+    // character whole.
+    constexpr float Size = 21;
+    constexpr float Width = 18;
+    constexpr float Height = 22;
+    constexpr float Margin = 3;
+    constexpr float Across = SquareSize / 2 - Margin - Width / 2;
+    constexpr float Up = SquareSize / 2 - Margin - Height / 2;
     const BoardColors& theme = Themes()[static_cast<size_t>(ThemeForLabels())].Colors;
     SceneObject& labels = Node(canvas, "Coordinates", {0, 0, 0}, BoardSize, BoardSize);
     auto ink = [&](int square) {
@@ -229,24 +330,23 @@ void BuildCoordinates(SceneObject& canvas)
         c.a = 0.9f;
         return c;
     };
-    // Each side's files sit in the lower left corner of its first row and its
-    // ranks in the upper left corner of its left column, as that side looks
-    // at them, so the two sets never share a corner.
+    // As its player looks at it: files in the lower left corner of the first
+    // row's squares, ranks in the upper left corner of the left column's.
+    auto add = [&](std::string name, std::string text, int square, float x, float y, bool black) {
+        duo::Vec3 at = SquarePosition(square);
+        float turn = black ? -1.0f : 1.0f;
+        duo::Label& label = AddLabel(labels, std::move(name), std::move(text), {at.x + turn * x, at.y + turn * y, 0}, Width,
+            Height, Size, ink(square), true);
+        if (black)
+            label.Owner().RotationZ = 180;
+    };
     for (int i = 0; i < 8; ++i) {
         std::string file(1, static_cast<char>('a' + i));
         std::string rank(1, static_cast<char>('1' + i));
-        duo::Vec3 bottom = SquarePosition(i);
-        AddLabel(labels, "File" + file, file, {bottom.x - 52, bottom.y - 50, 0}, 30, 32, 24, ink(i), true);
-        duo::Vec3 left = SquarePosition(8 * i);
-        AddLabel(labels, "Rank" + rank, rank, {left.x - 52, left.y + 48, 0}, 30, 32, 24, ink(8 * i), true);
-        duo::Vec3 top = SquarePosition(56 + i);
-        AddLabel(labels, "BlackFile" + file, file, {top.x + 52, top.y + 50, 0}, 30, 32, 24, ink(56 + i), true)
-            .Owner()
-            .RotationZ = 180;
-        duo::Vec3 right = SquarePosition(8 * i + 7);
-        AddLabel(labels, "BlackRank" + rank, rank, {right.x + 52, right.y - 48, 0}, 30, 32, 24, ink(8 * i + 7), true)
-            .Owner()
-            .RotationZ = 180;
+        add("File" + file, file, i, -Across, -Up, false);
+        add("Rank" + rank, rank, 8 * i, -Across, Up, false);
+        add("BlackFile" + file, file, 56 + i, -Across, -Up, true);
+        add("BlackRank" + rank, rank, 8 * i + 7, -Across, Up, true);
     }
 }
 
@@ -257,27 +357,44 @@ SceneObject& BuildBand(SceneObject& canvas, PieceColor side, SceneObject*& tray)
         BoardSize, BandHeight);
     if (black)
         band.RotationZ = 180;
-    SceneObject& back = Node(band, "TrayBack", {0, TrayY, 0}, 1016, 72);
-    Paint(back, TrayTint, style::RoundedRect(1016, 72, 36));
-    tray = &Node(band, black ? "WPholder" : "BPholder", {0, TrayY, 0}, 980, 60);
-    tray->Add<TrayLayout>().Spacing = 50;
+    SceneObject& back = Node(band, "TrayBack", {0, TrayY, 0}, TrayWidth, TrayHeight);
+    Paint(back, TrayTint, style::RoundedRect(TrayWidth, TrayHeight, TrayHeight / 2));
+    // The icons from the tray's left end; the lead in material at its right.
+    tray = &Node(band, black ? "WPholder" : "BPholder", {-TrayWidth / 2 + 20 + TrayIconsWidth / 2, TrayY, 0},
+        TrayIconsWidth, TrayHeight);
+    tray->Add<TrayLayout>().Spacing = TrayIconSpacing;
+    duo::Label& lead = AddLabel(band, "MaterialLead", "", {TrayWidth / 2 - 24 - 45, TrayY, 0}, 90, TrayHeight, 36,
+        style::TextPrimary, true);
+    lead.Align = duo::TextAlign::Right;
+    auto& material = band.Add<MaterialLead>();
+    material.Side = side;
+    material.Text = &lead;
 
     // The player's name on the left, and "Your move" on the right while it is
     // that player's turn.
     // The king's picture under a name of its own: it is a badge, not a piece.
     duo::Picture king = *style::PiecePictures()[black ? 11u : 5u];
     king.Name = std::string("Badge") + ColorName(side);
+    // On the dark band Black's king is edged in light.
+    if (black)
+        king.EdgeColor = style::BlackPieceLines;
     SceneObject& badge = Node(band, "PlayerBadge", {-420, TurnPillY, 0}, 64, 64);
     Paint(badge, {1, 1, 1, 1}, std::make_shared<const duo::Picture>(king));
     duo::Label& name = AddLabel(band, "PlayerName", ColorName(side), {-250, TurnPillY, 0}, 260, 64, 40, style::TextPrimary, true);
     name.Align = duo::TextAlign::Left;
     SceneObject& light = Node(band, "TurnLight", {350, TurnPillY, 0}, 280, 64);
-    Paint(light, style::Accent, style::RoundedRect(280, 64, 32));
-    AddLabel(light, "Label", "Your move", {0, 0, 0}, 280, 64, 34, style::AccentText, true);
+    duo::Image& face = Paint(light, style::Accent, style::RoundedRect(280, 64, 32));
+    duo::Label& text = AddLabel(light, "Label", "Your move", {0, 0, 0}, 280, 64, 34, style::AccentText, true);
     light.SetShown(false);
     auto& indicator = band.Add<TurnIndicator>();
     indicator.Side = side;
     indicator.Light = &light;
+    indicator.Face = &face;
+    indicator.Text = &text;
+    indicator.MoveFace = style::Accent;
+    indicator.MoveTextColor = style::AccentText;
+    indicator.CheckFace = style::Danger;
+    indicator.CheckTextColor = style::TextPrimary;
     return band;
 }
 
@@ -287,22 +404,29 @@ struct Overlay {
     duo::Label* BlackText;
 };
 
-// An end screen over the board: one card facing each player.
-Overlay BuildEndScreen(SceneObject& canvas, const std::string& name, const std::string& title, const std::string& line)
+// An end screen over the board: one card facing each player, each with a
+// rematch and a way back to the menu.
+Overlay BuildEndScreen(SceneObject& canvas, const std::string& name, const std::string& title, const std::string& line,
+    GameManager& manager)
 {
     SceneObject& root = Node(canvas, name, {0, 0, 0}, BoardSize, BoardSize);
     Paint(root, style::Dim, nullptr, true);
     Overlay overlay {&root, nullptr, nullptr};
     for (int side = 0; side < 2; ++side) {
         SceneObject& card = Node(root, side == 0 ? "WhiteCard" : "BlackCard", {0, side == 0 ? -250.0f : 250.0f, 0},
-            860, 300);
+            860, 440);
         if (side == 1)
             card.RotationZ = 180;
-        Paint(card, PanelCard, style::RoundedRect(860, 300, 44));
-        AddLabel(card, "Title", title, {0, 62, 0}, 800, 100, 76, style::Accent, true);
-        duo::Label& text = AddLabel(card, side == 0 ? "T_WinnerText" : "MirroredText", line, {0, -58, 0}, 800, 80, 52,
+        Paint(card, PanelCard, style::RoundedRect(860, 440, 44));
+        AddLabel(card, "Title", title, {0, 130, 0}, 800, 100, 76, style::Accent, true);
+        duo::Label& text = AddLabel(card, side == 0 ? "T_WinnerText" : "MirroredText", line, {0, 28, 0}, 800, 80, 52,
             style::TextPrimary);
         (side == 0 ? overlay.WhiteText : overlay.BlackText) = &text;
+        std::string suffix = side == 0 ? "" : "Black";
+        MakeButton(card, "RematchButton" + suffix, "Rematch", {-205, -120, 0}, 380, 124, Look::Primary, &manager,
+            &GameManager::Rematch);
+        MakeButton(card, "MenuButton" + suffix, "Menu", {205, -120, 0}, 380, 124, Look::OnCard, &manager,
+            &GameManager::Exit);
     }
     return overlay;
 }
@@ -347,6 +471,9 @@ void BuildSavePanel(SceneObject& canvas, GameManager& manager)
     input.MaxLength = 24;
     duo::Label& shown = AddLabel(field, "Text", "", {0, 0, 0}, 720, 116, 46, style::TextPrimary);
     shown.Align = duo::TextAlign::Left;
+    // A long name stays on its line, smaller.
+    shown.MaxLines = 1;
+    shown.MinFontSize = 26;
     input.TextLabel = &shown;
 
     AddLabel(box, "SlotTitle", "Slot", {-250, 0, 0}, 200, 80, 44, style::TextMuted, true);
@@ -413,6 +540,145 @@ void BuildNotice(SceneObject& canvas)
     notice.NearPlace = {0, -Y, 0};
     notice.FarPlace = {0, Y, 0};
     notice.ShowSeconds = 8;
+}
+
+// The end screens of the endings the players choose: a resignation, which
+// says who resigned and who wins, and a draw they agreed.
+void BuildAgreedEndScreens(SceneObject& canvas, GameManager& manager)
+{
+    Overlay resigned = BuildEndScreen(canvas, "ResignScreen", "White resigns", "Black wins!", manager);
+    SceneObject* white_card = resigned.Root->FindChild("WhiteCard");
+    SceneObject* black_card = resigned.Root->FindChild("BlackCard");
+    auto* white_title = white_card ? white_card->FindChild("Title")->Get<duo::Label>() : nullptr;
+    auto* black_title = black_card ? black_card->FindChild("Title")->Get<duo::Label>() : nullptr;
+    auto& title_mirror = resigned.Root->Add<TextMirror>();
+    title_mirror.Source = white_title;
+    title_mirror.Target = black_title;
+    auto& text_mirror = resigned.Root->Add<TextMirror>();
+    text_mirror.Source = resigned.WhiteText;
+    text_mirror.Target = resigned.BlackText;
+    manager.ResignScreen = resigned.Root;
+    manager.T_ResignText = white_title;
+    manager.T_ResignWinnerText = resigned.WhiteText;
+
+    Overlay agreed = BuildEndScreen(canvas, "DrawScreen", "Draw", "Agreed by both players", manager);
+    manager.DrawScreen = agreed.Root;
+}
+
+// The moves of the game on a card over the board, turned to whoever asked.
+MoveListPanel& BuildMoveList(SceneObject& canvas)
+{
+    constexpr float CardWidth = 1000;
+    constexpr float CardHeight = 1040;
+    constexpr int Rows = 10;
+    constexpr float RowHeight = 62;
+    constexpr float FirstRowY = 300;
+    SceneObject& root = Node(canvas, "MoveListPanel", {0, 0, 0}, BoardSize, BoardSize);
+    Paint(root, style::Dim, nullptr, true);
+    auto& panel = root.Add<MoveListPanel>();
+    SceneObject& card = Node(root, "MoveListCard", {0, 0, 0}, CardWidth, CardHeight);
+    Paint(card, PanelCard, style::RoundedRect(CardWidth, CardHeight, 48), true);
+    panel.Card = &card;
+    AddLabel(card, "Title", "Moves", {0, 448, 0}, 900, 80, 56, style::TextPrimary, true);
+    panel.T_Summary = &AddLabel(card, "Summary", "", {0, 384, 0}, 900, 50, 34, style::Accent);
+    for (int row = 0; row < Rows; ++row) {
+        float y = FirstRowY - RowHeight * static_cast<float>(row);
+        std::string index = std::to_string(row);
+        duo::Label& number = AddLabel(card, "Number" + index, "", {-330, y, 0}, 140, RowHeight, 38, style::TextMuted);
+        number.Align = duo::TextAlign::Right;
+        duo::Label& white = AddLabel(card, "WhiteMove" + index, "", {-110, y, 0}, 270, RowHeight, 40, style::TextPrimary, true);
+        white.Align = duo::TextAlign::Left;
+        duo::Label& black = AddLabel(card, "BlackMove" + index, "", {190, y, 0}, 270, RowHeight, 40, style::TextPrimary, true);
+        black.Align = duo::TextAlign::Left;
+        panel.Numbers.emplace_back(&number);
+        panel.WhiteMoves.emplace_back(&white);
+        panel.BlackMoves.emplace_back(&black);
+    }
+    panel.RowHeight = RowHeight;
+    float track_length = RowHeight * Rows;
+    SceneObject& track = Node(card, "ScrollTrack", {440, FirstRowY + RowHeight / 2 - track_length / 2, 0}, 10, track_length);
+    Paint(track, {1, 1, 1, 0.08f}, style::RoundedRect(10, track_length, 5));
+    SceneObject& thumb = Node(track, "ScrollThumb", {0, 0, 0}, 10, track_length);
+    Paint(thumb, style::TextMuted, style::RoundedRect(10, track_length, 5));
+    panel.ScrollTrack = &track;
+    panel.ScrollThumb = &thumb;
+    panel.T_Status = &AddLabel(card, "ExportStatus", "", {0, -330, 0}, 920, 90, 30, style::TextMuted);
+    MakeButton(card, "ExportButton", "Export PGN", {-210, -440, 0}, 400, 116, Look::Primary, &panel, &MoveListPanel::Export);
+    MakeButton(card, "MoveListCloseButton", "Close", {210, -440, 0}, 400, 116, Look::OnCard, &panel, &MoveListPanel::Close);
+    return panel;
+}
+
+// Each player's draw, resign and moves buttons, in the row of their name,
+// and the notice over their tray that tells them of the other's draw offer.
+void BuildPlayerControls(SceneObject& canvas, MoveListPanel& moves)
+{
+    constexpr float PillHeight = 64;
+    constexpr float PillFont = 28;
+    constexpr Color Asking = style::Danger;
+    constexpr Color Off = style::Surface;
+    auto& offer = Node(canvas, "DrawOffer", {0, 0, 0}, 0, 0).Add<DrawOffer>();
+    offer.Normal = style::SurfaceRaised;
+    offer.Waiting = style::Surface;
+    offer.Accepting = style::Accent;
+    offer.Unavailable = Off;
+    offer.LabelNormal = style::TextPrimary;
+    offer.LabelWaiting = style::TextMuted;
+    offer.LabelAccepting = style::AccentText;
+    offer.LabelUnavailable = style::TextMuted;
+    for (int side = 0; side < 2; ++side) {
+        bool black = side == 1;
+        SceneObject* band = canvas.FindChild(black ? "BlackBand" : "WhiteBand");
+        if (!band)
+            continue;
+        std::string suffix = black ? "Black" : "";
+        auto pill = [&](const std::string& name, const std::string& text, float x, float width) -> SceneObject& {
+            SceneObject& object = Node(*band, name, {x, TurnPillY, 0}, width, PillHeight);
+            Paint(object, style::SurfaceRaised, style::RoundedRect(width, PillHeight, PillHeight / 2), true);
+            object.Add<duo::Button>();
+            AddLabel(object, "Label", text, {0, 0, 0}, width, PillHeight, PillFont, style::TextPrimary, true);
+            return object;
+        };
+        SceneObject& draw = pill("DrawButton" + suffix, "Draw", -166, 120);
+        SceneObject& resign = pill("ResignButton" + suffix, "Resign", -22, 140);
+        SceneObject& list = pill("MovesButton" + suffix, "Moves", 122, 120);
+        // The row of the player's name comes before the row of big buttons,
+        // so that the keys walk them in the order the player reads them.
+        if (SceneObject* first = band->FindChild("UndoButton" + suffix)) {
+            int at = first->ChildIndex();
+            for (SceneObject* object : {&draw, &resign, &list})
+                object->SetChildIndex(at++);
+        }
+        list.Get<duo::Button>()->Bind(&moves, black ? &MoveListPanel::ShowForBlack : &MoveListPanel::ShowForWhite);
+
+        auto& control = resign.Add<ResignControl>();
+        control.Side = static_cast<PieceColor>(side);
+        control.Face = resign.Get<duo::Image>();
+        control.Label = resign.FindChild("Label")->Get<duo::Label>();
+        control.Normal = style::SurfaceRaised;
+        control.Asking = Asking;
+        control.Unavailable = Off;
+        control.LabelNormal = style::TextPrimary;
+        control.LabelAsking = style::TextPrimary;
+        control.LabelUnavailable = style::TextMuted;
+        resign.Get<duo::Button>()->Bind(&control, &ResignControl::Press);
+
+        SceneObject& notice = Node(*band, "DrawNotice", {0, TrayY, 0}, 1016, 84);
+        Paint(notice, ButtonOnCard, style::RoundedRect(1016, 84, 42), true);
+        duo::Label& text = AddLabel(notice, "Text", "", {-110, 0, 0}, 740, 84, 34, style::Accent, true);
+        text.Align = duo::TextAlign::Left;
+        SceneObject& decline = Node(notice, "DeclineButton" + suffix, {390, 0, 0}, 200, 60);
+        Paint(decline, style::SurfaceRaised, style::RoundedRect(200, 60, 30), true);
+        auto& decline_button = decline.Add<duo::Button>();
+        AddLabel(decline, "Label", "Decline", {0, 0, 0}, 200, 60, PillFont, style::TextPrimary, true);
+
+        size_t i = static_cast<size_t>(side);
+        offer.DrawButtons[i] = draw.Get<duo::Button>();
+        offer.Faces[i] = draw.Get<duo::Image>();
+        offer.Labels[i] = draw.FindChild("Label")->Get<duo::Label>();
+        offer.Notices[i] = &notice;
+        offer.NoticeTexts[i] = &text;
+        offer.DeclineButtons[i] = &decline_button;
+    }
 }
 
 void BuildChessScene(duo::World& world)
@@ -489,31 +755,35 @@ void BuildChessScene(duo::World& world)
         look.Face = undo->Get<duo::Image>();
         look.Label = undo->FindChild("Label")->Get<duo::Label>();
         look.Available = style::Accent;
-        look.Unavailable = style::SurfaceRaised;
+        look.Unavailable = style::Surface;
         look.LabelAvailable = style::AccentText;
-        look.LabelUnavailable = style::TextMuted;
+        look.LabelUnavailable = style::TextDisabled;
     }
 
     SceneObject& trays_object = Node(canvas, "CapturedPieces", {0, 0, 0}, 0, 0);
     auto& trays = trays_object.Add<CapturedPieces>();
     SceneObject& icon = world.CreateTemplate("TrayIcon");
     trays.Temp = &Paint(icon, {1, 1, 1, 1});
-    const auto& pictures = style::PiecePictures();
-    trays.WhitePieces.assign(pictures.begin(), pictures.begin() + 6);
-    trays.BlackPieces.assign(pictures.begin() + 6, pictures.end());
+    const std::vector<duo::PictureRef> icons = TrayPictures();
+    trays.WhitePieces.assign(icons.begin(), icons.begin() + 6);
+    trays.BlackPieces.assign(icons.begin() + 6, icons.end());
     trays.WPholder = black_tray;
     trays.BPholder = white_tray;
 
     BuildPromotionPanel(canvas);
 
-    Overlay mate = BuildEndScreen(canvas, "EndScreen", "Checkmate", "");
+    Overlay mate = BuildEndScreen(canvas, "EndScreen", "Checkmate", "", manager);
     auto& mirror = mate.Root->Add<TextMirror>();
     mirror.Source = mate.WhiteText;
     mirror.Target = mate.BlackText;
-    Overlay stalemate = BuildEndScreen(canvas, "StaleMateScreen", "Stalemate", "A draw: no legal move");
+    Overlay stalemate = BuildEndScreen(canvas, "StaleMateScreen", "Stalemate", "A draw: no legal move", manager);
     manager.EndScreen = mate.Root;
     manager.T_WinnerText = mate.WhiteText;
     manager.StaleMateScreen = stalemate.Root;
+    BuildAgreedEndScreens(canvas, manager);
+
+    Node(canvas, "ScoreSheet", {0, 0, 0}, 0, 0).Add<ScoreSheet>();
+    BuildPlayerControls(canvas, BuildMoveList(canvas));
 
     BuildSavePanel(canvas, manager);
     BuildSavePanelHints(manager);

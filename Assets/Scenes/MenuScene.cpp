@@ -199,7 +199,9 @@ void BuildSlot(SceneObject& holder, int index, float x, float y)
     auto& slot = entry.Add<SavedBoard>();
     slot.S_Pieces = style::PiecePictures();
     slot.ColorThemes = ThemeColors();
-    slot.NameMaxChars = 13;
+    // The whole name is shown, in two lines at most, smaller where it must
+    // be; only a name far longer than the save panel takes is cut.
+    slot.NameMaxChars = 48;
 
     Rounded(Box(entry, "BoardFrame", -132, 0, 212, 212), {0, 0, 0, 0.35f}, 12);
     SceneObject& board = Box(entry, "Board", -132, 0, 200, 200);
@@ -220,9 +222,10 @@ void BuildSlot(SceneObject& holder, int index, float x, float y)
     constexpr float TextWidth = 236;
     AddLabel(entry, "Caption", "SLOT " + std::to_string(index + 1), TextX, 90, TextWidth, 34, 24, style::TextMuted, true,
           duo::TextAlign::Left);
-    // Up to two lines: thirteen characters and the ellipsis fit in two at
-    // this size, even when every one is a W.
-    AddLabel(entry, "Name", "Empty", TextX, 38, TextWidth, 76, 30, style::TextPrimary, true, duo::TextAlign::Left);
+    duo::Label& name = AddLabel(entry, "Name", "Empty", TextX, 38, TextWidth, 76, 30, style::TextPrimary, true,
+                                duo::TextAlign::Left);
+    name.MaxLines = 2;
+    name.MinFontSize = 18;
 
     SceneObject& play = Box(entry, "Play", TextX, -66, TextWidth, 80);
     Rounded(play, style::SurfaceRaised, 40, true);
@@ -290,11 +293,14 @@ void BuildThemeChoice(SceneObject& list, int index, const Theme& theme, float x,
     constexpr float Width = 404;
     constexpr float Height = 168;
     SceneObject& choice = Box(list, "Theme" + std::to_string(index), x, y, Width, Height);
-    Rounded(choice, style::SurfaceRaised, 28, true);
+    duo::Image& face = Rounded(choice, style::SurfaceRaised, 28, true);
     choice.Add<duo::Outline>();
     choice.Add<duo::Button>();
     choice.Add<ButtonPressAnimation>();
-    choice.Add<Settings>();
+    auto& settings = choice.Add<Settings>();
+    settings.Face = &face;
+    settings.IdleFace = style::SurfaceRaised;
+    settings.SelectedFace = style::SelectedChoice;
 
     constexpr float Cell = 52;
     SceneObject& swatch = Box(choice, "Swatch", -Width / 2 + 28 + Cell, 0, 2 * Cell, 2 * Cell);

@@ -18,7 +18,7 @@ const std::vector<Theme>& Themes()
         {"Coral", {Rgb(246, 222, 206), Rgb(196, 112, 96)}},
         {"Lavender", {Rgb(232, 226, 242), Rgb(146, 124, 178)}},
         {"Sand", {Rgb(245, 235, 210), Rgb(196, 164, 108)}},
-        {"Night", {Rgb(170, 178, 190), Rgb(70, 82, 100)}},
+        {"Night", {Rgb(170, 178, 190), Rgb(78, 91, 112)}},
     };
     return themes;
 }

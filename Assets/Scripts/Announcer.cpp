@@ -96,6 +96,20 @@ std::string Announcer::MoveWords(const std::vector<int>& before, int turn_before
 std::string Announcer::EndWords(GameManager& manager)
 {
     m_endSaid = true;
+    switch (manager.Ending()) {
+    case GameEnding::Resignation: {
+        PieceColor side = manager.Resigned();
+        PieceColor winner = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+        return std::string(ColorName(side)) + " resigns. " + ColorName(winner) + " wins!";
+    }
+    case GameEnding::Agreement:
+        return "Draw agreed.";
+    case GameEnding::Stalemate:
+        return "Stalemate: a draw.";
+    case GameEnding::Checkmate:
+    case GameEnding::None:
+        break;
+    }
     std::string winner = manager.T_WinnerText ? manager.T_WinnerText->Text : "";
     return winner.empty() ? "Stalemate: a draw." : "Checkmate. " + winner;
 }

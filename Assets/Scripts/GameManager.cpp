@@ -22,7 +22,7 @@ void GameManager::OnCreate()
     ShowSlot();
     if (SaveBoard)
         SaveBoard->LocalScale = {0, 0, 0};
-    for (auto* panel : {EndScreen.Get(), StaleMateScreen.Get(), SavePanel.Get()})
+    for (auto* panel : {EndScreen.Get(), StaleMateScreen.Get(), SavePanel.Get(), ResignScreen.Get(), DrawScreen.Get()})
         if (panel)
             panel->SetShown(false);
     // "%" separates the fields of a saved record, so a name cannot hold one.
@@ -113,11 +113,25 @@ void GameManager::Minus()
     ShowSlot();
 }
 
+void GameManager::Finish(GameEnding ending, GameResult result)
+{
+    m_gameOver = true;
+    m_ending = ending;
+    m_result = result;
+}
+
 void GameManager::EndGameChk(const std::string& WinnerText)
 {
     if (m_gameOver)
         return;
-    m_gameOver = true;
+    // The result is the one the screen names; a text that names no colour
+    // is read from the board: the watch judges the side to move, so the side
+    // that has just moved wins.
+    bool white_wins = WinnerText.rfind(ColorName(PieceColor::White), 0) == 0;
+    if (!white_wins && WinnerText.rfind(ColorName(PieceColor::Black), 0) != 0)
+        if (auto* board = duo::FindInScene<Board>())
+            white_wins = board->Turn % 2 == 1;
+    Finish(GameEnding::Checkmate, white_wins ? GameResult::WhiteWins : GameResult::BlackWins);
     StartRoutine(EndRoutine(EndScreen));
     if (T_WinnerText)
         T_WinnerText->Text = WinnerText;
@@ -127,8 +141,45 @@ void GameManager::EndGameStlm()
 {
     if (m_gameOver)
         return;
-    m_gameOver = true;
+    Finish(GameEnding::Stalemate, GameResult::Draw);
     StartRoutine(EndRoutine(StaleMateScreen));
+}
+
+void GameManager::Resign(PieceColor side)
+{
+    if (m_gameOver)
+        return;
+    m_resigned = side;
+    Finish(GameEnding::Resignation, side == PieceColor::White ? GameResult::BlackWins : GameResult::WhiteWins);
+    PieceColor winner = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+    if (T_ResignText)
+        T_ResignText->Text = std::string(ColorName(side)) + " resigns";
+    if (T_ResignWinnerText)
+        T_ResignWinnerText->Text = std::string(ColorName(winner)) + " wins!";
+    ShowAtOnce(ResignScreen.Get());
+}
+
+void GameManager::AgreeDraw()
+{
+    if (m_gameOver)
+        return;
+    Finish(GameEnding::Agreement, GameResult::Draw);
+    ShowAtOnce(DrawScreen.Get());
+}
+
+std::string GameManager::ResultText(GameResult result)
+{
+    switch (result) {
+    case GameResult::WhiteWins:
+        return "1-0";
+    case GameResult::BlackWins:
+        return "0-1";
+    case GameResult::Draw:
+        return "1/2-1/2";
+    case GameResult::None:
+        break;
+    }
+    return "*";
 }
 
 duo::Routine GameManager::EndRoutine(duo::Ref<duo::SceneObject> panel)
@@ -137,6 +188,15 @@ duo::Routine GameManager::EndRoutine(duo::Ref<duo::SceneObject> panel)
     co_await duo::WaitRealSeconds(0.5);
     duo::Vibrate();
     co_await duo::WaitRealSeconds(2);
+    if (panel)
+        panel->SetShown(true);
+}
+
+// The players ended the game themselves and see it end at once; the board's
+// own endings keep their pause, in which the last move can be taken in.
+void GameManager::ShowAtOnce(duo::SceneObject* panel)
+{
+    duo::Vibrate();
     if (panel)
         panel->SetShown(true);
 }
@@ -153,6 +213,13 @@ void GameManager::RestartGame()
 {
     KeepGame();
     duo::OpenScene(duo::SceneName());
+}
+
+void GameManager::Rematch()
+{
+    KeepGame();
+    duo::Preferences::WriteText(LoadedLevelKey, "");
+    duo::OpenScene("Chess");
 }
 
 void GameManager::Exit()

@@ -1,8 +1,11 @@
-// The end screens, restart, exit and the save panel of the game scene.
+// The end screens, restart, exit and the save panel of the game scene, and
+// how the game ended: by checkmate or stalemate, or as the players ended it,
+// by a resignation or a draw they agreed.
 #pragma once
 
 #include <string>
 
+#include "Assets/Scripts/Piece.h"
 #include "Platform/Component.h"
 #include "Platform/Image.h"
 #include "Platform/SceneObject.h"
@@ -12,6 +15,11 @@
 #include "Platform/Label.h"
 
 namespace duochess {
+
+// How a game ended; None while it goes on.
+enum class GameEnding { None = 0, Checkmate = 1, Stalemate = 2, Resignation = 3, Agreement = 4 };
+// The result a game's record carries.
+enum class GameResult { None = 0, WhiteWins = 1, BlackWins = 2, Draw = 3 };
 
 class GameManager : public duo::Component {
 public:
@@ -25,6 +33,12 @@ public:
     duo::Ref<duo::Label> T_Text;
     duo::Ref<duo::Label> T_WinnerText;
     int Slot = 0;
+    // The end screens of a resignation and of a draw by agreement, and the
+    // resignation screen's two lines: who resigned, and who wins.
+    duo::Ref<duo::SceneObject> ResignScreen;
+    duo::Ref<duo::SceneObject> DrawScreen;
+    duo::Ref<duo::Label> T_ResignText;
+    duo::Ref<duo::Label> T_ResignWinnerText;
 
     // Set in the scene; each may be left empty. The save panel says what
     // saving does to the chosen slot (empty, or replacing a save, with its
@@ -55,9 +69,26 @@ public:
     void FullyCloseSavePanel();
     void SaveBoardInSlot();
 
+    // `side` gives the game up; the other side wins. The screen shows at once.
+    void Resign(PieceColor side);
+    // Both players have agreed to a draw. The screen shows at once.
+    void AgreeDraw();
+    // A new game from the initial position, whatever position this one was
+    // opened on; White still sits at the bottom.
+    void Rematch();
+
     // Once an end screen's routine has started the game is over: the board
     // and undo refuse every press.
     bool IsGameOver() const { return m_gameOver; }
+    // How the game ended and its result; a finished game keeps them for as
+    // long as the scene lives.
+    GameEnding Ending() const { return m_ending; }
+    GameResult Result() const { return m_result; }
+    // The side that resigned, when the game ended so.
+    PieceColor Resigned() const { return m_resigned; }
+    // The result as a game record writes it: "1-0", "0-1", "1/2-1/2", or "*"
+    // while the game goes on.
+    static std::string ResultText(GameResult result);
 
     // What saving into the chosen slot does, in the panel's words.
     std::string SlotHintText() const;
@@ -65,12 +96,17 @@ public:
 private:
     duo::Routine EndRoutine(duo::Ref<duo::SceneObject> panel);
     duo::Routine PutNameHintAway(int shown);
+    void ShowAtOnce(duo::SceneObject* panel);
     void ShowSlot();
     void ShowNameHint(const std::string& text);
+    void Finish(GameEnding ending, GameResult result);
     // Stores the game in progress before the scene is left.
     void KeepGame();
 
     bool m_gameOver = false;
+    GameEnding m_ending = GameEnding::None;
+    GameResult m_result = GameResult::None;
+    PieceColor m_resigned = PieceColor::White;
     int m_panelOpenings = 0;
     int m_nameHints = 0;
     int m_saveReadyShown = -1;

@@ -9,6 +9,7 @@
 #include "Assets/Scripts/Error.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Assets/Scripts/Pieces/Move.h"
+#include "Assets/Scripts/ScoreSheet.h"
 #include "Assets/Scripts/Square.h"
 #include "Platform/Image.h"
 #include "Platform/Log.h"
@@ -244,6 +245,8 @@ void Piece::MovePiece(int ind, bool IsReversed)
     if (!IsReversed) {
         PlaceMarker(Board->LastMove1.Get(), CurrentSquare ? &CurrentSquare->Owner() : nullptr, false);
         Piece* standing = SqTo->piece.Get();
+        if (auto* sheet = duo::FindInScene<ScoreSheet>())
+            sheet->NoteMove(*this, Position, ind, standing && standing->Color != Color ? standing : nullptr);
         if (standing && standing->Color != Color) {
             if (Board->MoveList)
                 Board->MoveList->AddMove(Position, this, standing, ind);

@@ -37,7 +37,10 @@ int Settings::ShownTheme() const
 void Settings::OnFrame()
 {
     auto* outline = Get<duo::Outline>();
-    if (ShownTheme() == Index()) {
+    bool chosen = ShownTheme() == Index();
+    if (Face)
+        Face->Color = chosen ? SelectedFace : IdleFace;
+    if (chosen) {
         if (outline) {
             outline->Offset = SelectedEdgeOffset;
             outline->Color = SelectedEdge;

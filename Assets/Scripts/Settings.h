@@ -5,6 +5,7 @@
 
 #include "Platform/Button.h"
 #include "Platform/Component.h"
+#include "Platform/Image.h"
 #include "Platform/Math.h"
 #include "Platform/Outline.h"
 
@@ -22,6 +23,11 @@ public:
     duo::Vec2 SelectedEdgeOffset {6, -6};
     duo::Color IdleEdge {0, 0, 0, 1};
     duo::Vec2 IdleEdgeOffset {4, -4};
+    // The choice's face, set in the scene (it may be left empty), and its
+    // colour while the choice is the chosen one and while it is not.
+    duo::Ref<duo::Image> Face;
+    duo::Color SelectedFace {1, 1, 1, 1};
+    duo::Color IdleFace {1, 1, 1, 1};
 
     int Index() const { return Owner().ChildIndex() - 1; }
 

@@ -13,7 +13,10 @@ void UndoButtonLook::OnFrame()
         if (!m_board)
             return;
     }
-    int available = m_board->MoveList && m_board->MoveList->Count() > 0 && !m_board->IsGameOver() ? 1 : 0;
+    int available = m_board->MoveList && m_board->MoveList->Count() > 0 && !m_board->IsGameOver() &&
+            !m_board->IsPromotionPending()
+        ? 1
+        : 0;
     if (available == m_shown)
         return;
     m_shown = available;

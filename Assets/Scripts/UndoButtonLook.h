@@ -1,5 +1,5 @@
-// Dims an undo button while there is nothing it can take back: before the
-// first move and once the game is over.
+// Dims an undo button while it can take nothing back: before the first move,
+// while a promotion waits for its choice and once the game is over.
 #pragma once
 
 #include "Platform/Component.h"

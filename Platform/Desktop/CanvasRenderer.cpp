@@ -10,6 +10,8 @@
 
 #include "Platform/Desktop/FontLibrary.h"
 #include "Platform/Desktop/Raster.h"
+#include "Platform/FigureRaster.h"
+#include "Platform/TextFit.h"
 #include "Platform/World.h"
 
 namespace duo::desktop {
@@ -28,13 +30,24 @@ std::string PictureKey(const Picture* picture)
 {
     if (!picture)
         return "rect";
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%d|%g|%g|%g|%x|%x|%g,%g,%g,%g|%g,%g,%g,%g", static_cast<int>(picture->Shape),
-                  picture->NativeWidth, picture->NativeHeight, picture->Radius, static_cast<unsigned>(picture->Body),
-                  static_cast<unsigned>(picture->Outline), picture->BodyColor.r, picture->BodyColor.g,
-                  picture->BodyColor.b, picture->BodyColor.a, picture->EdgeColor.r, picture->EdgeColor.g,
-                  picture->EdgeColor.b, picture->EdgeColor.a);
+    // A figure is known by its address: the pictures share theirs for good.
+    char buffer[320];
+    auto channels = [](Color c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a); };
+    std::snprintf(buffer, sizeof buffer, "%d|%g|%g|%g|%p|%s|%s|%s", static_cast<int>(picture->Shape),
+                  picture->NativeWidth, picture->NativeHeight, picture->Radius,
+                  static_cast<const void*>(picture->Drawing.get()), channels(picture->BodyColor).c_str(),
+                  channels(picture->EdgeColor).c_str(), channels(picture->DetailColor).c_str());
     return buffer;
+}
+
+// A figure picture into a bitmap, by the platform's own drawing.
+bool FigureBitmap(const Picture& picture, int width, int height, int pad, bool silhouette, Bitmap& out)
+{
+    if (!RasterFigure(picture, {1, 1, 1, 1}, width, height, pad, silhouette, out.Rgba))
+        return false;
+    out.Width = width;
+    out.Height = height;
+    return true;
 }
 
 bool IsPlainRect(const Picture* picture) { return !picture || picture->Shape == PictureShape::Rect; }
@@ -149,53 +162,17 @@ CanvasRenderer::Placement Place(const Affine& m, Vec2 centre, float width, float
 
 namespace {
 
-int LineWidth(TTF_Font* font, const std::string& line)
-{
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, line.c_str(), &w, &h);
-    return w;
-}
-
-// Greedy word wrap, as the browser build wraps too: paragraphs at line
-// breaks, words at spaces; a word wider than the room stands alone.
-std::vector<std::string> WrapLines(TTF_Font* font, const std::string& text, int width)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        std::string line;
-        size_t i = 0;
-        for (;;) {
-            size_t space = paragraph.find(' ', i);
-            std::string word = paragraph.substr(i, space == std::string::npos ? std::string::npos : space - i);
-            std::string next = line.empty() ? word : line + " " + word;
-            if (!line.empty() && LineWidth(font, next) > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = next;
-            }
-            if (space == std::string::npos)
-                break;
-            i = space + 1;
-        }
-        lines.push_back(line);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The lines one under the other, each aligned in the block, white.
-SDL_Surface* RenderLines(TTF_Font* font, const std::vector<std::string>& lines, TextAlign align)
+SDL_Surface* RenderLines(FontLibrary& fonts, const std::vector<std::string>& lines, bool bold, int pixel_size,
+                         TextAlign align)
 {
+    TTF_Font* font = fonts.Get(bold, pixel_size);
+    if (!font || lines.empty())
+        return nullptr;
     int skip = TTF_FontLineSkip(font);
     int width = 1;
     for (const std::string& line : lines)
-        width = std::max(width, LineWidth(font, line));
+        width = std::max(width, fonts.LineWidth(line, bold, pixel_size));
     int height = std::max(1, skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font));
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block)
@@ -204,7 +181,7 @@ SDL_Surface* RenderLines(TTF_Font* font, const std::vector<std::string>& lines, 
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].empty())
             continue;
-        SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines[i].c_str(), SDL_Color {255, 255, 255, 255});
+        SDL_Surface* line = fonts.RenderLine(lines[i], bold, pixel_size);
         if (!line)
             continue;
         int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - line->w : (width - line->w) / 2;
@@ -359,8 +336,8 @@ void CanvasRenderer::DrawImage(const DrawItem& item, const Affine& m)
     int w = std::min(place.TexWidth, m_maxTexture), h = std::min(place.TexHeight, m_maxTexture);
     std::string key = "P|" + PictureKey(picture) + "|" + std::to_string(w) + "x" + std::to_string(h) + "|" + std::to_string(pad);
     const Texture* texture = TextureFor(key, [&](Bitmap& out) {
-        if (picture && picture->Shape == PictureShape::Glyph)
-            return RasterGlyph(m_fonts, *picture, w, h, pad, false, out);
+        if (picture && picture->Shape == PictureShape::Figure)
+            return FigureBitmap(*picture, w, h, pad, false, out);
         RasterShape(picture, w, h, pad, out);
         return true;
     });
@@ -388,8 +365,8 @@ void CanvasRenderer::DrawOutline(const DrawItem& item, const Affine& m)
         std::to_string(pad) + shifts;
     const Texture* texture = TextureFor(key, [&](Bitmap& out) {
         Bitmap mask;
-        if (picture && picture->Shape == PictureShape::Glyph) {
-            if (!RasterGlyph(m_fonts, *picture, w, h, pad, true, mask))
+        if (picture && picture->Shape == PictureShape::Figure) {
+            if (!FigureBitmap(*picture, w, h, pad, true, mask))
                 return false;
         } else {
             RasterShape(picture, w, h, pad, mask);
@@ -403,33 +380,50 @@ void CanvasRenderer::DrawOutline(const DrawItem& item, const Affine& m)
     Copy(*texture, place, item.Tint);
 }
 
-const CanvasRenderer::Texture* CanvasRenderer::Label(const DrawItem& item, int pixel_size, int wrap_width)
+const FittedText& CanvasRenderer::Fit(const std::string& text, float width_px, int pixel_size, bool bold, int max_lines,
+                                      float min_pixel_size)
 {
+    std::string key = std::to_string(bold) + "|" + std::to_string(pixel_size) + "|" + std::to_string(width_px) + "|" +
+        std::to_string(max_lines) + "|" + std::to_string(min_pixel_size) + "|" + text;
+    if (auto it = m_fits.find(key); it != m_fits.end())
+        return it->second;
+    if (m_fits.size() > 1024)
+        m_fits.clear();
+    // Fonts come in whole pixel sizes, so sizes are tried as the font draws them.
+    FittedText fitted = FitText(text, width_px, static_cast<float>(pixel_size), max_lines, min_pixel_size,
+                                [&](std::string_view line, float size) {
+                                    return static_cast<float>(m_fonts.LineWidth(line, bold, std::max(1, static_cast<int>(std::lround(size)))));
+                                });
+    fitted.FontSize = std::round(fitted.FontSize);
+    return m_fits.emplace(std::move(key), std::move(fitted)).first->second;
+}
+
+const CanvasRenderer::Texture* CanvasRenderer::Label(const DrawItem& item, const FittedText& fitted)
+{
+    int pixel_size = static_cast<int>(fitted.FontSize);
     std::string key = "T|" + std::to_string(item.Bold) + "|" + std::to_string(pixel_size) + "|" +
-        std::to_string(wrap_width) + "|" + std::to_string(static_cast<int>(item.Align)) + "|" + item.Label;
+        std::to_string(static_cast<int>(item.Align)) + "|";
+    for (const std::string& line : fitted.Lines)
+        key += line + "\n";
     if (auto it = m_textures.find(key); it != m_textures.end()) {
         it->second.LastUsed = m_frame;
         return it->second.Handle ? &it->second : nullptr;
     }
     Texture texture;
     texture.LastUsed = m_frame;
-    if (TTF_Font* font = m_fonts.Get(item.Bold, pixel_size)) {
-        // Labels are drawn white and take their colour from the tint.
-        SDL_Color white {255, 255, 255, 255};
-        SDL_Surface* surface = wrap_width > 0 ? RenderLines(font, WrapLines(font, item.Label, wrap_width), item.Align)
-                                              : TTF_RenderUTF8_Blended(font, item.Label.c_str(), white);
-        if (surface && surface->w <= m_maxTexture && surface->h <= m_maxTexture) {
-            texture.Handle = SDL_CreateTextureFromSurface(m_renderer, surface);
-            if (texture.Handle) {
-                SDL_SetTextureBlendMode(texture.Handle, SDL_BLENDMODE_BLEND);
-                texture.Width = surface->w;
-                texture.Height = surface->h;
-                m_textureBytes += static_cast<size_t>(surface->w) * surface->h * 4;
-            }
+    // Labels are drawn white and take their colour from the tint.
+    SDL_Surface* surface = RenderLines(m_fonts, fitted.Lines, item.Bold, pixel_size, item.Align);
+    if (surface && surface->w <= m_maxTexture && surface->h <= m_maxTexture) {
+        texture.Handle = SDL_CreateTextureFromSurface(m_renderer, surface);
+        if (texture.Handle) {
+            SDL_SetTextureBlendMode(texture.Handle, SDL_BLENDMODE_BLEND);
+            texture.Width = surface->w;
+            texture.Height = surface->h;
+            m_textureBytes += static_cast<size_t>(surface->w) * surface->h * 4;
         }
-        if (surface)
-            SDL_FreeSurface(surface);
     }
+    if (surface)
+        SDL_FreeSurface(surface);
     auto& stored = m_textures[key] = texture;
     return stored.Handle ? &stored : nullptr;
 }
@@ -440,17 +434,10 @@ void CanvasRenderer::DrawText(const DrawItem& item, const Affine& m)
     int pixel_size = static_cast<int>(std::lround(item.FontSize * unit_y));
     if (pixel_size < 1 || pixel_size > 2000)
         return;
-    TTF_Font* font = m_fonts.Get(item.Bold, pixel_size);
-    if (!font)
-        return;
-    // A label wider than its rect, or one with line breaks, wraps inside it.
-    int line_width = 0, line_height = 0;
-    TTF_SizeUTF8(font, item.Label.c_str(), &line_width, &line_height);
-    float room = item.Width * unit_y;
-    int wrap_width = 0;
-    if (item.Label.find('\n') != std::string::npos || (line_width > room + 0.5f && room >= pixel_size))
-        wrap_width = std::max(1, static_cast<int>(std::floor(room)));
-    const Texture* texture = Label(item, pixel_size, wrap_width);
+    // Wrapped, and shrunk where the label allows, inside its rect.
+    const FittedText& fitted = Fit(item.Label, item.Width * unit_y, pixel_size, item.Bold, item.MaxLines,
+                                   item.MinFontSize * unit_y);
+    const Texture* texture = Label(item, fitted);
     if (!texture)
         return;
     float local_w = texture->Width / unit_y, local_h = texture->Height / unit_y;
@@ -473,12 +460,15 @@ void CanvasRenderer::DrawCaret(const DrawItem& item, const Affine& m)
     if (unit_x <= 0 || unit_y <= 0)
         return;
     int pixel_size = std::max(1, static_cast<int>(std::lround(item.FontSize * unit_y)));
-    TTF_Font* font = m_fonts.Get(false, pixel_size);
-    int text_width = 0, text_height = 0;
-    if (font && !item.Label.empty())
-        TTF_SizeUTF8(font, item.Label.c_str(), &text_width, &text_height);
+    // The caret follows the text as its label draws it.
+    const FittedText& fitted = Fit(item.Label, item.Width * unit_y, pixel_size, item.Bold, item.MaxLines,
+                                   item.MinFontSize * unit_y);
+    int drawn_size = std::max(1, static_cast<int>(fitted.FontSize));
+    int text_width =
+        item.Label.empty() || fitted.Lines.empty() ? 0 : m_fonts.LineWidth(fitted.Lines.back(), item.Bold, drawn_size);
+    float font_size = drawn_size / unit_y;
     float text_w = text_width / unit_y;
-    float gap = item.FontSize * 0.04f;
+    float gap = font_size * 0.04f;
     float x = 0;
     if (item.Align == TextAlign::Left)
         x = -item.Width / 2 + text_w + gap;
@@ -486,8 +476,8 @@ void CanvasRenderer::DrawCaret(const DrawItem& item, const Affine& m)
         x = item.Width / 2 + gap;
     else
         x = text_w / 2 + gap;
-    float caret_w = std::max(2.0f / unit_x, item.FontSize * 0.06f);
-    float caret_h = item.FontSize * 1.1f;
+    float caret_w = std::max(2.0f / unit_x, font_size * 0.06f);
+    float caret_h = font_size * 1.1f;
     Placement place = Place(m, {x, 0}, caret_w, caret_h, std::nullopt);
     if (!place.Visible)
         return;

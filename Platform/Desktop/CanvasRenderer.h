@@ -13,6 +13,7 @@
 
 #include "Platform/Desktop/CanvasView.h"
 #include "Platform/DrawList.h"
+#include "Platform/TextFit.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -57,13 +58,16 @@ private:
     void FillBox(const Placement& place, Color tint);
     void Copy(const Texture& texture, const Placement& place, Color tint);
     const Texture* TextureFor(const std::string& key, const std::function<bool(Bitmap&)>& draw);
-    const Texture* Label(const DrawItem& item, int pixel_size, int wrap_width);
+    const FittedText& Fit(const std::string& text, float width_px, int pixel_size, bool bold, int max_lines,
+                          float min_pixel_size);
+    const Texture* Label(const DrawItem& item, const FittedText& fitted);
     void Evict();
 
     SDL_Renderer* m_renderer;
     FontLibrary& m_fonts;
     int m_maxTexture = 8192;
     std::unordered_map<std::string, Texture> m_textures;
+    std::unordered_map<std::string, FittedText> m_fits;
     size_t m_textureBytes = 0;
     long m_frame = 0;
 };

@@ -27,6 +27,8 @@ struct WindowOptions {
     // across, is the window's icon; none leaves the desktop's default.
     std::function<void(World&)> Icon;
     float IconSize = 1080;
+    // Where exported files go; empty for the player's documents folder.
+    std::string ExportFolder;
 };
 
 // Runs the world in a window until the player closes it; returns the exit code.

@@ -9,7 +9,7 @@
 
 #include "Platform/Desktop/CanvasRenderer.h"
 #include "Platform/Desktop/FontLibrary.h"
-#include "Platform/Desktop/Haptics.h"
+#include "Platform/Desktop/DesktopDevice.h"
 #include "Platform/Desktop/InputRouter.h"
 #include "Platform/Log.h"
 #include "Platform/World.h"
@@ -37,11 +37,11 @@ DesktopWindow::DesktopWindow(World& world, const WindowOptions& options)
 
 DesktopWindow::~DesktopWindow()
 {
-    if (m_haptics)
+    if (m_device)
         m_world.SetDevice(nullptr);
     m_canvas.reset();
     m_input.reset();
-    m_haptics.reset();
+    m_device.reset();
     m_fonts.reset();
     if (m_renderer)
         SDL_DestroyRenderer(m_renderer);
@@ -103,8 +103,8 @@ bool DesktopWindow::Open()
 
     m_canvas = std::make_unique<CanvasRenderer>(m_renderer, *m_fonts);
     m_input = std::make_unique<InputRouter>(m_world);
-    m_haptics = std::make_unique<Haptics>();
-    m_world.SetDevice(m_haptics.get());
+    m_device = std::make_unique<DesktopDevice>(m_options.ExportFolder);
+    m_world.SetDevice(m_device.get());
     SetIcon();
     UpdateView();
     SDL_StopTextInput();

@@ -15,7 +15,7 @@ namespace duo::desktop {
 
 class CanvasRenderer;
 class FontLibrary;
-class Haptics;
+class DesktopDevice;
 class InputRouter;
 
 class DesktopWindow {
@@ -45,7 +45,7 @@ private:
     std::unique_ptr<FontLibrary> m_fonts;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::unique_ptr<InputRouter> m_input;
-    std::unique_ptr<Haptics> m_haptics;
+    std::unique_ptr<DesktopDevice> m_device;
     CanvasView m_view;
     struct {
         int x = 0, y = 0, w = 0, h = 0;

@@ -1,5 +1,6 @@
 #include "Platform/Desktop/FontLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,8 @@
 #ifdef DUOCHESS_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
+
+#include "Platform/Utf8.h"
 
 namespace duo::desktop {
 
@@ -63,7 +66,50 @@ std::optional<std::string> AskFontconfig(bool bold)
     FcFini();
     return found;
 }
+
+// The best font of the system that has a character, as fontconfig ranks
+// them for it: its file and its index in that file.
+std::optional<std::pair<std::string, int>> AskFontconfigFor(char32_t code)
+{
+    if (!FcInit())
+        return std::nullopt;
+    std::optional<std::pair<std::string, int>> found;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, code);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcFontSet* fonts = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
+        for (int i = 0; i < fonts->nfont && !found; ++i) {
+            FcCharSet* has = nullptr;
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, code) &&
+                FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+                found = std::make_pair(std::string(reinterpret_cast<const char*>(file)), index);
+            }
+        }
+        FcFontSetDestroy(fonts);
+    }
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    // As in the game font's search: nothing of fontconfig is kept between
+    // searches, which are few (the first character of each script only).
+    FcFini();
+    return found;
+}
 #endif
+
+// Where Debian keeps fonts for Chinese, Japanese and Korean, should the
+// build have no fontconfig to ask.
+const char* const KnownFallbacks[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+};
 
 }
 
@@ -127,21 +173,26 @@ FontLibrary::~FontLibrary()
         TTF_Quit();
 }
 
-TTF_Font* FontLibrary::Get(bool bold, int pixel_size)
+TTF_Font* FontLibrary::Get(bool bold, int pixel_size) { return Open(0, bold, pixel_size); }
+
+TTF_Font* FontLibrary::Open(int face, bool bold, int pixel_size)
 {
     if (pixel_size < 1)
         pixel_size = 1;
-    Key key {bold, pixel_size};
+    Key key {face, bold, pixel_size};
     if (auto it = m_open.find(key); it != m_open.end()) {
         m_uses.splice(m_uses.begin(), m_uses, it->second.Use);
         return it->second.Font;
     }
-    const std::string& data = m_data[bold ? 1 : 0];
+    const std::string& data = face == 0 ? m_data[bold ? 1 : 0] : m_fallbacks[static_cast<size_t>(face - 1)].Data;
+    int index = face == 0 ? 0 : m_fallbacks[static_cast<size_t>(face - 1)].Index;
     SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixel_size) : nullptr;
+    TTF_Font* font = stream ? TTF_OpenFontIndexRW(stream, 1, pixel_size, index) : nullptr;
     if (!font)
         return nullptr;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (face != 0 && bold)
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     m_uses.push_front(key);
     m_open[key] = {font, m_uses.begin()};
     while (m_open.size() > MaxOpenFonts) {
@@ -151,6 +202,111 @@ TTF_Font* FontLibrary::Get(bool bold, int pixel_size)
         m_open.erase(oldest);
     }
     return font;
+}
+
+int FontLibrary::AddFallback(const std::string& path, int index, char32_t code)
+{
+    size_t face = 0;
+    while (face < m_fallbacks.size() && !(m_fallbacks[face].Path == path && m_fallbacks[face].Index == index))
+        ++face;
+    if (face == m_fallbacks.size()) {
+        Face added {path, index, {}};
+        if (!ReadWhole(path, added.Data))
+            return -1;
+        m_fallbacks.push_back(std::move(added));
+    }
+    int number = static_cast<int>(face) + 1;
+    TTF_Font* font = Open(number, false, 16);
+    return font && TTF_GlyphIsProvided32(font, code) ? number : -1;
+}
+
+int FontLibrary::FaceFor(char32_t code)
+{
+    if (code < 0x80)
+        return 0;
+    if (auto it = m_faceOf.find(code); it != m_faceOf.end())
+        return it->second;
+    int face = -1;
+    for (int k = 0; k <= static_cast<int>(m_fallbacks.size()) && face < 0; ++k)
+        if (TTF_Font* font = Open(k, false, 16); font && TTF_GlyphIsProvided32(font, code))
+            face = k;
+#ifdef DUOCHESS_HAVE_FONTCONFIG
+    if (face < 0)
+        if (auto found = AskFontconfigFor(code))
+            face = AddFallback(found->first, found->second, code);
+#endif
+    for (const char* path : KnownFallbacks)
+        if (face < 0 && Exists(path))
+            face = AddFallback(path, 0, code);
+    m_faceOf[code] = face;
+    return face;
+}
+
+std::vector<std::pair<int, std::string>> FontLibrary::Runs(std::string_view utf8)
+{
+    std::vector<std::pair<int, std::string>> runs;
+    for (char32_t code : DecodeUtf8(utf8)) {
+        // Spaces and characters no font has go with the run they are in.
+        int face = FaceFor(code);
+        if (code == U' ' || face < 0)
+            face = runs.empty() ? 0 : runs.back().first;
+        if (runs.empty() || runs.back().first != face)
+            runs.push_back({face, ""});
+        AppendUtf8(runs.back().second, code);
+    }
+    return runs;
+}
+
+int FontLibrary::LineWidth(std::string_view utf8, bool bold, int pixel_size)
+{
+    int total = 0;
+    for (const auto& [face, text] : Runs(utf8)) {
+        int w = 0, h = 0;
+        if (TTF_Font* font = Open(face, bold, pixel_size); font && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0)
+            total += w;
+    }
+    return total;
+}
+
+SDL_Surface* FontLibrary::RenderLine(std::string_view utf8, bool bold, int pixel_size)
+{
+    TTF_Font* main = Open(0, bold, pixel_size);
+    auto runs = Runs(utf8);
+    if (!main || runs.empty())
+        return nullptr;
+    // One run in the game's font is drawn as it is.
+    if (runs.size() == 1 && runs[0].first == 0)
+        return TTF_RenderUTF8_Blended(main, runs[0].second.c_str(), SDL_Color {255, 255, 255, 255});
+    int width = std::max(1, LineWidth(utf8, bold, pixel_size));
+    int height = TTF_FontHeight(main);
+    SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!line)
+        return nullptr;
+    SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, 255, 255, 255, 0));
+    // The runs stand on the game's font's baseline.
+    int x = 0;
+    for (const auto& [face, text] : runs) {
+        TTF_Font* font = Open(face, bold, pixel_size);
+        int w = 0, h = 0;
+        if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0)
+            continue;
+        if (SDL_Surface* run = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color {255, 255, 255, 255})) {
+            SDL_Rect at {x, TTF_FontAscent(main) - TTF_FontAscent(font), run->w, run->h};
+            SDL_SetSurfaceBlendMode(run, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(run, nullptr, line, &at);
+            SDL_FreeSurface(run);
+        }
+        x += w;
+    }
+    return line;
+}
+
+std::string FontLibrary::FontFileFor(char32_t code)
+{
+    int face = FaceFor(code);
+    if (face < 0)
+        return "";
+    return face == 0 ? m_paths[0] : m_fallbacks[static_cast<size_t>(face - 1)].Path;
 }
 
 }

@@ -1,6 +1,6 @@
 // Pictures drawn on the CPU at the exact pixel size they are shown at, so the
 // renderer only ever copies them: shapes with smooth edges from their signed
-// distance, font glyphs as a filled body under an outline, and outline edges.
+// distance, figures (drawn by the platform's RasterFigure), and outline edges.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include "Platform/Picture.h"
 
 namespace duo::desktop {
-
-class FontLibrary;
 
 // Straight (not premultiplied) RGBA, four bytes a pixel, rows top to bottom.
 struct Bitmap {
@@ -26,12 +24,6 @@ struct Bitmap {
 // a width x height box less `pad` transparent pixels on every side: white,
 // with its coverage as alpha, so a tint gives it its colour.
 void RasterShape(const Picture* picture, int width, int height, int pad, Bitmap& out);
-
-// A glyph picture fitted into the box (less `pad`), centred: its body glyph
-// in BodyColor under its outline glyph in EdgeColor. With `mask` the two are
-// one white silhouette instead, which is what an outline of it is made of.
-// Returns false when the font has neither glyph.
-bool RasterGlyph(FontLibrary& fonts, const Picture& picture, int width, int height, int pad, bool mask, Bitmap& out);
 
 // The silhouette of `mask` shifted by (+-shift_x, +-shift_y) pixels, the four
 // diagonal ways at once, as one white picture grown by the shift on every side.

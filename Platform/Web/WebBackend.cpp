@@ -7,10 +7,13 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Platform/DrawList.h"
+#include "Platform/FigureRaster.h"
 #include "Platform/KeyPress.h"
+#include "Platform/TextFit.h"
 #include "Platform/SceneObject.h"
 #include "Platform/InputField.h"
 #include "Platform/Log.h"
@@ -22,11 +25,10 @@
 extern "C" {
 void duo_web_init();
 void duo_web_begin(float r, float g, float b);
-void duo_web_end();
+void duo_web_end(float r, float g, float b);
 void duo_web_shape(int shape, float a, float b, float c, float d, float tx, float ty, float w, float h, float radius,
                    float r, float g, float bl, float al, const char* name);
-void duo_web_glyph(float a, float b, float c, float d, float tx, float ty, float w, float h, int body, int edge,
-                   float br, float bg, float bb, float ba, float er, float eg, float eb, float ea, const char* name);
+void duo_web_figure(int id, float a, float b, float c, float d, float tx, float ty, float w, float h, const char* name);
 void duo_web_text(float a, float b, float c, float d, float tx, float ty, float w, float h, const char* text,
                   float size, int align, int bold, float r, float g, float bl, float al);
 void duo_web_caret(float a, float b, float c, float d, float tx, float ty, float w, float h, const char* text,
@@ -35,10 +37,12 @@ void duo_web_field_place(int field, float a, float b, float c, float d, float tx
                          const char* text, float size, int align, float r, float g, float bl, int focused,
                          int want_focus);
 void duo_web_css_point(float x, float y, float* out);
+float duo_web_measure(const char* text, float size, int bold);
 void duo_web_vibrate(int ms);
 void duo_web_announce(const char* text);
 void duo_web_controls(const char* list);
 void duo_web_controls_focus(int id);
+int duo_web_export(const char* name, const char* type, const char* title, const char* text);
 double duo_web_now();
 }
 
@@ -61,12 +65,31 @@ public:
     void Vibrate() override { duo_web_vibrate(VibrationMs); }
     // The page's live region says it.
     void Announce(const std::string& text) override { duo_web_announce(text.c_str()); }
+    // The page offers the system's share sheet where there is one, and a
+    // download otherwise.
+    ExportOutcome ExportFile(const ExportedFile& file) override
+    {
+        int how = duo_web_export(file.FileName.c_str(), file.MediaType.c_str(), file.Title.c_str(), file.Text.c_str());
+        ExportOutcome outcome;
+        if (how == 1)
+            outcome.Result = ExportOutcome::Kind::Shared;
+        else if (how == 2)
+            outcome.Result = ExportOutcome::Kind::Downloaded;
+        else
+            outcome.Problem = "the browser offers no way to share or download it";
+        outcome.Path = how == 2 ? file.FileName : "";
+        return outcome;
+    }
 };
 
-int AlignCode(TextAlign align) { return align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1; }
+// A key of the values' own bytes (they are plain values, with no padding
+// that could differ between equal ones).
+template<class... Values> void AppendBytes(std::string& key, const Values&... values)
+{
+    (key.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+}
 
-// Multiplies a picture's colour by the image's tint.
-Color Tinted(Color base, Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}; }
+int AlignCode(TextAlign align) { return align == TextAlign::Left ? 0 : align == TextAlign::Right ? 2 : 1; }
 
 class Backend {
 public:
@@ -355,18 +378,67 @@ private:
                 for (Vec2 shift : {Vec2 {1, 1}, Vec2 {-1, 1}, Vec2 {1, -1}, Vec2 {-1, -1}})
                     DrawPicture(item, item.Tint, {shift.x * item.Offset.x, shift.y * item.Offset.y});
                 break;
-            case DrawKind::Text:
-                duo_web_text(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, item.Label.c_str(),
-                             item.FontSize, AlignCode(item.Align), item.Bold, item.Tint.r, item.Tint.g, item.Tint.b,
-                             item.Tint.a);
-                break;
-            case DrawKind::Caret:
-                duo_web_caret(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, item.Label.c_str(),
-                              item.FontSize, AlignCode(item.Align), item.Tint.r, item.Tint.g, item.Tint.b, item.Tint.a);
+            case DrawKind::Text: {
+                // The page draws the lines as they are laid here.
+                const FittedText& fitted = Fit(item);
+                std::string lines;
+                for (const std::string& line : fitted.Lines)
+                    lines += (lines.empty() ? "" : "\n") + line;
+                duo_web_text(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, lines.c_str(), fitted.FontSize,
+                             AlignCode(item.Align), item.Bold, item.Tint.r, item.Tint.g, item.Tint.b, item.Tint.a);
                 break;
             }
+            case DrawKind::Caret: {
+                // After the last line, at the size the label is drawn at.
+                const FittedText& fitted = Fit(item);
+                const std::string& last = item.Label.empty() || fitted.Lines.empty() ? item.Label : fitted.Lines.back();
+                duo_web_caret(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, last.c_str(), fitted.FontSize,
+                              AlignCode(item.Align), item.Tint.r, item.Tint.g, item.Tint.b, item.Tint.a);
+                break;
+            }
+            }
         }
-        duo_web_end();
+        Color edge = EdgeColor();
+        duo_web_end(edge.r, edge.g, edge.b);
+    }
+
+    // The colour at the canvas's edges: the background under whatever covers
+    // the whole canvas (a dimmed backdrop under a panel), which the page
+    // gives the bars around the canvas so that no seam shows.
+    Color EdgeColor() const
+    {
+        Color edge = m_app.Background;
+        for (const DrawItem& item : m_items) {
+            const Affine& t = item.Transform;
+            bool plain = item.Kind == DrawKind::Image && (!item.Picture || item.Picture->Shape == PictureShape::Rect);
+            if (!plain || t.b != 0 || t.c != 0)
+                continue;
+            float half_w = std::abs(t.a) * item.Width / 2, half_h = std::abs(t.d) * item.Height / 2;
+            if (t.tx - half_w > -World::CanvasWidth / 2 || t.tx + half_w < World::CanvasWidth / 2 ||
+                t.ty - half_h > -World::CanvasHeight / 2 || t.ty + half_h < World::CanvasHeight / 2)
+                continue;
+            float a = item.Tint.a;
+            edge = {item.Tint.r * a + edge.r * (1 - a), item.Tint.g * a + edge.g * (1 - a), item.Tint.b * a + edge.b * (1 - a), 1};
+        }
+        return edge;
+    }
+
+    // A label's lines and size, measured by the page's own fonts.
+    const FittedText& Fit(const DrawItem& item)
+    {
+        std::string key = item.Label;
+        AppendBytes(key, item.Bold, item.FontSize, item.Width, item.MaxLines, item.MinFontSize);
+        if (auto it = m_fits.find(key); it != m_fits.end())
+            return it->second;
+        if (m_fits.size() > 1024)
+            m_fits.clear();
+        bool bold = item.Bold;
+        FittedText fitted = FitText(item.Label, item.Width, item.FontSize, item.MaxLines, item.MinFontSize,
+                                    [bold](std::string_view line, float size) {
+                                        std::string text(line);
+                                        return duo_web_measure(text.c_str(), size, bold ? 1 : 0);
+                                    });
+        return m_fits.emplace(std::move(key), std::move(fitted)).first->second;
     }
 
     // Whether an item lies wholly outside the canvas (a menu page slid
@@ -397,7 +469,7 @@ private:
         Affine t = item.Transform * Affine {1, 0, 0, 1, shift.x, shift.y};
         const Picture* picture = item.Picture.get();
         const char* name = picture ? picture->Name.c_str() : "";
-        if (!picture || picture->Shape != PictureShape::Glyph) {
+        if (!picture || picture->Shape != PictureShape::Figure) {
             int shape = 0;
             float radius = 0;
             if (picture) {
@@ -414,7 +486,7 @@ private:
                 case PictureShape::Ring:
                     shape = 3;
                     break;
-                case PictureShape::Glyph:
+                case PictureShape::Figure:
                     break;
                 }
                 // The radius is in the picture's native units.
@@ -425,12 +497,45 @@ private:
                           tint.b, tint.a, name);
             return;
         }
-        Color body = silhouette ? tint : Tinted(picture->BodyColor, tint);
-        Color edge = silhouette ? tint : Tinted(picture->EdgeColor, tint);
-        duo_web_glyph(t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width, item.Height, static_cast<int>(picture->Body),
-                      static_cast<int>(picture->Outline), body.r, body.g, body.b, body.a, edge.r, edge.g, edge.b, edge.a,
-                      name);
+        duo_web_figure(FigureId(item.Picture, tint, silhouette), t.a, t.b, t.c, t.d, t.tx, t.ty, item.Width,
+                       item.Height, name);
     }
+
+    // Figures are drawn by the same code as on the desktop, into pixels the
+    // page keeps for each size: each picture in each tint has a number.
+    int FigureId(const PictureRef& picture, Color tint, bool silhouette)
+    {
+        std::string key;
+        AppendBytes(key, picture->Drawing.get(), picture->BodyColor, picture->EdgeColor, picture->DetailColor, tint,
+                    silhouette);
+        auto [it, added] = m_figureIds.emplace(key, static_cast<int>(m_figures.size()));
+        if (added)
+            m_figures.push_back({picture, tint, silhouette});
+        return it->second;
+    }
+
+public:
+    // The pixels of figure `id` at a size, straight RGBA, until the next call.
+    const uint8_t* FigurePixels(int id, int width, int height)
+    {
+        if (id < 0 || id >= static_cast<int>(m_figures.size()))
+            return nullptr;
+        const FigureEntry& entry = m_figures[static_cast<size_t>(id)];
+        if (!RasterFigure(*entry.Picture, entry.Tint, width, height, 0, entry.Silhouette, m_pixels))
+            return nullptr;
+        return m_pixels.data();
+    }
+
+private:
+    struct FigureEntry {
+        PictureRef Picture;
+        Color Tint;
+        bool Silhouette = false;
+    };
+    std::vector<FigureEntry> m_figures;
+    std::unordered_map<std::string, int> m_figureIds;
+    std::vector<uint8_t> m_pixels;
+    std::unordered_map<std::string, FittedText> m_fits;
 
     App m_app;
     World m_world;
@@ -521,6 +626,11 @@ EMSCRIPTEN_KEEPALIVE void duo_web_control_focus(int id)
 {
     if (duo::web::g_backend)
         duo::web::g_backend->FocusControl(id);
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* duo_web_figure_pixels(int id, int width, int height)
+{
+    return duo::web::g_backend ? duo::web::g_backend->FigurePixels(id, width, height) : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE void duo_web_invalidate()

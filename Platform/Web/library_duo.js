@@ -34,6 +34,7 @@ var DuoWebLibrary = {
     inputField: -1,
     composing: false,
     record: null,        // what the last frame drew, when a test asks for it
+    figures: null,       // a Map of figure pictures drawn at a size, the least recently used first
     firstFrame: false,
     spoken: null,        // the live region
     controls: null,      // the holder of the mirrored buttons
@@ -81,6 +82,7 @@ var DuoWebLibrary = {
     controlButton: function (id) {
       return DuoWeb.controls.querySelector('button[data-id="' + id + '"]');
     },
+    edge: '',            // the colour the page around the canvas has
 
     // Canvas units (origin at the centre, y up) of a CSS point.
     toCanvas: function (clientX, clientY) {
@@ -146,25 +148,28 @@ var DuoWebLibrary = {
       ctx.closePath();
     },
 
-    // Lines of a label wrapped to its width, as a UI text wraps.
-    wrap: function (ctx, text, width) {
-      var out = [];
-      var paragraphs = text.split('\n');
-      for (var p = 0; p < paragraphs.length; p++) {
-        var words = paragraphs[p].split(' ');
-        var line = '';
-        for (var i = 0; i < words.length; i++) {
-          var next = line ? line + ' ' + words[i] : words[i];
-          if (line && ctx.measureText(next).width > width) {
-            out.push(line);
-            line = words[i];
-          } else {
-            line = next;
-          }
-        }
-        out.push(line);
+    // The pixels of figure `id` at a size, as a canvas to copy from.
+    figureBitmap: function (id, width, height) {
+      var key = id + '|' + width + 'x' + height;
+      var kept = DuoWeb.figures.get(key);
+      if (kept !== undefined) {
+        DuoWeb.figures.delete(key);
+        DuoWeb.figures.set(key, kept);
+        return kept;
       }
-      return out;
+      var pixels = _duo_web_figure_pixels(id, width, height);
+      var bitmap = null;
+      if (pixels) {
+        bitmap = document.createElement('canvas');
+        bitmap.width = width;
+        bitmap.height = height;
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4).slice();
+        bitmap.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+      }
+      DuoWeb.figures.set(key, bitmap);
+      // A screen needs a few dozen; sizes left behind by a resize go.
+      while (DuoWeb.figures.size > 256) DuoWeb.figures.delete(DuoWeb.figures.keys().next().value);
+      return bitmap;
     },
 
     // For the browser tests: what was drawn, where (canvas units), how
@@ -302,6 +307,7 @@ var DuoWebLibrary = {
       holder.className = 'offscreen';
       return holder;
     });
+    DuoWeb.figures = new Map();
     if (window.duoRecordDraws) DuoWeb.record = [];
     DuoWeb.fit();
     DuoWeb.attach();
@@ -316,7 +322,15 @@ var DuoWebLibrary = {
     if (DuoWeb.record) DuoWeb.record = [];
   },
 
-  duo_web_end: function () {
+  // The frame is drawn; the page around the canvas takes the colour of its
+  // edges.
+  duo_web_end: function (r, g, b) {
+    var edge = DuoWeb.css(r, g, b, 1);
+    if (edge !== DuoWeb.edge) {
+      DuoWeb.edge = edge;
+      document.documentElement.style.backgroundColor = edge;
+      document.body.style.backgroundColor = edge;
+    }
     if (!DuoWeb.firstFrame) {
       DuoWeb.firstFrame = true;
       if (window.performance && performance.mark) performance.mark('duo-first-frame');
@@ -330,7 +344,18 @@ var DuoWebLibrary = {
     var ctx = DuoWeb.ctx;
     DuoWeb.setTransform(a, b, c, d, tx, ty);
     var style = DuoWeb.css(r, g, bl, al);
-    if (shape === 0) {
+    if (shape === 0 && b === 0 && c === 0) {
+      // Upright rects cover whole device pixels, as on the desktop, so that
+      // squares side by side leave no faint seam between them.
+      var s = DuoWeb.scale;
+      var cx = DuoWeb.canvas.width / 2 + s * tx, cy = DuoWeb.canvas.height / 2 - s * ty;
+      var hw = Math.abs(s * a * w) / 2, hh = Math.abs(s * d * h) / 2;
+      var left = Math.round(cx - hw), top = Math.round(cy - hh);
+      var right = Math.max(Math.round(cx + hw), left + 1), bottom = Math.max(Math.round(cy + hh), top + 1);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.fillStyle = style;
+      ctx.fillRect(left, top, right - left, bottom - top);
+    } else if (shape === 0) {
       ctx.fillStyle = style;
       ctx.fillRect(-w / 2, -h / 2, w, h);
     } else if (shape === 1) {
@@ -353,30 +378,46 @@ var DuoWebLibrary = {
     if (DuoWeb.record) DuoWeb.note('shape', UTF8ToString(name), a, b, tx, ty, w, h, r, g, bl, al);
   },
 
-  // A piece picture: the body glyph filled, then the outline glyph over it.
-  // The chess glyphs stand on the baseline, centred in their advance, and
-  // their ink is 1496/2048 of the em high: they fill the rect's height.
-  duo_web_glyph: function (a, b, c, d, tx, ty, w, h, body, edge, br, bg, bb, ba, er, eg, eb, ea, name) {
-    var ctx = DuoWeb.ctx;
-    DuoWeb.setTransform(a, b, c, d, tx, ty);
-    var size = Math.min(h * 2048 / 1496, w * 2048 / 1434);
-    DuoWeb.setFont(size, false);
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'alphabetic';
-    var base = size * 1496 / 2048 / 2;
-    if (body) {
-      ctx.fillStyle = DuoWeb.css(br, bg, bb, ba);
-      ctx.fillText(String.fromCodePoint(body), 0, base);
+  // A figure picture (a piece), drawn by the program into pixels at the size
+  // it is shown at and kept for the next frames. Turned by quarter turns, it
+  // lands on whole device pixels, so it is copied, never resampled, and
+  // looks the same as on the desktop.
+  duo_web_figure: function (id, a, b, c, d, tx, ty, w, h, name) {
+    var ctx = DuoWeb.ctx, s = DuoWeb.scale;
+    var cx = DuoWeb.canvas.width / 2 + s * tx, cy = DuoWeb.canvas.height / 2 - s * ty;
+    // The picture's own axes on the device: x to the right, y down.
+    var xx = s * a * w, xy = -s * b * w, yx = -s * c * h, yy = s * d * h;
+    var lx = Math.hypot(xx, xy), ly = Math.hypot(yx, yy);
+    if (!(lx >= 0.25 && ly >= 0.25) || !isFinite(cx) || !isFinite(cy) || lx > 1e6 || ly > 1e6) return;
+    var angle = Math.atan2(xy, xx) * 180 / Math.PI;
+    var quarters = Math.round(angle / 90);
+    var skewed = Math.abs(xx * yx + xy * yy) > 1e-3 * lx * ly;
+    var bitmap, tw, th;
+    if (!skewed && Math.abs(angle - quarters * 90) < 0.01) {
+      var even = quarters % 2 === 0;
+      var bw = even ? lx : ly, bh = even ? ly : lx;
+      var left = Math.round(cx - bw / 2), top = Math.round(cy - bh / 2);
+      var right = Math.max(Math.round(cx + bw / 2), left + 1), bottom = Math.max(Math.round(cy + bh / 2), top + 1);
+      tw = even ? right - left : bottom - top;
+      th = even ? bottom - top : right - left;
+      bitmap = DuoWeb.figureBitmap(id, tw, th);
+      if (!bitmap) return;
+      ctx.setTransform(Math.round(xx / lx), Math.round(xy / lx), Math.round(yx / ly), Math.round(yy / ly),
+        (left + right) / 2, (top + bottom) / 2);
+    } else {
+      tw = Math.max(1, Math.round(lx));
+      th = Math.max(1, Math.round(ly));
+      bitmap = DuoWeb.figureBitmap(id, tw, th);
+      if (!bitmap) return;
+      ctx.setTransform(xx / tw, xy / tw, yx / th, yy / th, cx, cy);
     }
-    if (edge) {
-      ctx.fillStyle = DuoWeb.css(er, eg, eb, ea);
-      ctx.fillText(String.fromCodePoint(edge), 0, base);
-    }
-    if (DuoWeb.record) DuoWeb.note('glyph', UTF8ToString(name), a, b, tx, ty, w, h, br, bg, bb, ba);
+    ctx.drawImage(bitmap, -tw / 2, -th / 2);
+    if (DuoWeb.record) DuoWeb.note('figure', UTF8ToString(name), a, b, tx, ty, w, h, 1, 1, 1, 1);
   },
 
-  // A label in its rect: wrapped to the width, the block centred vertically,
-  // each line aligned 0 left, 1 centre, 2 right.
+  // A label in its rect, in the lines the program laid it in (one a line
+  // break), the block centred vertically, each line aligned 0 left,
+  // 1 centre, 2 right.
   duo_web_text: function (a, b, c, d, tx, ty, w, h, text, size, align, bold, r, g, bl, al) {
     var ctx = DuoWeb.ctx;
     var label = UTF8ToString(text);
@@ -386,7 +427,7 @@ var DuoWebLibrary = {
     ctx.textBaseline = 'alphabetic';
     ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
     var x = align === 0 ? -w / 2 : align === 2 ? w / 2 : 0;
-    var lines = DuoWeb.wrap(ctx, label, w);
+    var lines = label.split('\n');
     var lineHeight = size * 2384 / 2048;
     // The line box (ascent 1901, descent 483 of 2048) centred on the rect.
     var first = -(lines.length - 1) * lineHeight / 2 + size * (1901 - 483) / 2 / 2048;
@@ -452,6 +493,12 @@ var DuoWebLibrary = {
     }
   },
 
+  // The width of a line of text in canvas units, as the page's fonts draw it.
+  duo_web_measure: function (text, size, bold) {
+    DuoWeb.setFont(size, bold);
+    return DuoWeb.ctx.measureText(UTF8ToString(text)).width;
+  },
+
   // The CSS pixel point of a canvas point, for the test hook.
   duo_web_css_point: function (x, y, out) {
     var r = DuoWeb.canvas.getBoundingClientRect();
@@ -465,6 +512,46 @@ var DuoWebLibrary = {
     if (typeof navigator !== 'undefined' && typeof navigator.vibrate === 'function') {
       try { navigator.vibrate(ms); } catch (e) {}
     }
+  },
+
+  // Hands a text file to the player: the system's share sheet with the file
+  // (or, where files cannot be shared, its text) when the browser has one,
+  // a download otherwise. Returns 1 shared, 2 downloaded, 0 neither. A share
+  // that fails for any reason but the player's cancelling it falls back to
+  // the download.
+  duo_web_export: function (name_ptr, type_ptr, title_ptr, text_ptr) {
+    var name = UTF8ToString(name_ptr), type = UTF8ToString(type_ptr);
+    var title = UTF8ToString(title_ptr), text = UTF8ToString(text_ptr);
+    var download = function () {
+      try {
+        var url = URL.createObjectURL(new Blob([text], {type: type}));
+        var link = document.createElement('a');
+        link.href = url;
+        link.download = name;
+        link.style.display = 'none';
+        document.body.appendChild(link);
+        link.click();
+        setTimeout(function () { URL.revokeObjectURL(url); link.remove(); }, 10000);
+        return true;
+      } catch (e) {
+        return false;
+      }
+    };
+    if (typeof navigator !== 'undefined' && typeof navigator.share === 'function') {
+      var data = null;
+      try {
+        var file = new File([text], name, {type: type});
+        if (typeof navigator.canShare === 'function' && navigator.canShare({files: [file]})) data = {files: [file], title: title};
+      } catch (e) {}
+      if (!data && (typeof navigator.canShare !== 'function' || navigator.canShare({text: text}))) data = {title: title, text: text};
+      if (data) {
+        try {
+          navigator.share(data).catch(function (e) { if (!e || e.name !== 'AbortError') download(); });
+          return 1;
+        } catch (e) {}
+      }
+    }
+    return download() ? 2 : 0;
   },
 
   // Says a line through the live region. The same words again are made to

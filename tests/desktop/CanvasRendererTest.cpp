@@ -32,12 +32,14 @@ PictureRef Shape(PictureShape shape, float size, float radius = 0)
     return std::make_shared<const Picture>(s);
 }
 
-// A glyph picture: the letter in white, with no outline glyph over it.
-PictureRef Letter(char32_t letter)
+// A white L: its ink low and to the left of its box.
+PictureRef Letter()
 {
+    auto figure = std::make_shared<Figure>();
+    figure->Fill(FigureInk::Body, {FigurePath::Polygon({{20, 10}, {45, 10}, {45, 65}, {80, 65}, {80, 90}, {20, 90}})});
     Picture s;
-    s.Shape = PictureShape::Glyph;
-    s.Body = letter;
+    s.Shape = PictureShape::Figure;
+    s.Drawing = figure;
     s.BodyColor = White;
     return std::make_shared<const Picture>(s);
 }
@@ -132,15 +134,15 @@ TEST(CanvasRenderer, PicturesAreTurnedByTheirRotation)
     // parent turns (and moves) with the parent.
     SceneFixture scene([](World& w) {
         auto& canvas = Backdrop(w, Black);
-        AddImage(canvas, {-300, 500}, 300, 300, White, Letter(U'L'));
-        AddImage(canvas, {300, 500}, 300, 300, White, Letter(U'L')).RotationZ = 180;
-        AddImage(canvas, {-300, 0}, 300, 300, White, Letter(U'L')).RotationZ = 90;
-        AddImage(canvas, {300, 0}, 300, 300, White, Letter(U'L')).RotationZ = 30;
-        AddImage(canvas, {300, -500}, 300, 300, White, Letter(U'L')).RotationZ = -90;
+        AddImage(canvas, {-300, 500}, 300, 300, White, Letter());
+        AddImage(canvas, {300, 500}, 300, 300, White, Letter()).RotationZ = 180;
+        AddImage(canvas, {-300, 0}, 300, 300, White, Letter()).RotationZ = 90;
+        AddImage(canvas, {300, 0}, 300, 300, White, Letter()).RotationZ = 30;
+        AddImage(canvas, {300, -500}, 300, 300, White, Letter()).RotationZ = -90;
         auto& band = canvas.AddChild("Band");
         band.SetAnchoredPosition({0, -500});
         band.RotationZ = 180;
-        AddImage(band, {300, 0}, 300, 300, White, Letter(U'L'));
+        AddImage(band, {300, 0}, 300, 300, White, Letter());
     });
     RgbaPicture picture = scene.Shoot(540);
     Ink upright = InkIn(picture, {-300, 500}, 420, 420);
@@ -172,38 +174,41 @@ TEST(CanvasRenderer, PicturesAreTurnedByTheirRotation)
     }
 }
 
-TEST(CanvasRenderer, GlyphPicturesFillTheirBodyUnderTheOutline)
+TEST(CanvasRenderer, FigurePicturesPaintTheirPartsInThePicturesColours)
 {
-    // A white piece: the body colour fills the whole silhouette, the outline
-    // glyph's lines lie over it in the edge colour, the board shows around.
-    Picture king;
-    king.Shape = PictureShape::Glyph;
-    king.Outline = U'\u2654';
-    king.Body = U'\u265A';
-    king.BodyColor = White;
-    king.EdgeColor = Black;
+    // A ring-shaped piece: a white body under a black outline with a hole
+    // cut in its middle, where the board shows through.
+    auto figure = std::make_shared<Figure>();
+    FigurePath outer = FigurePath::Circle({50, 50}, 40);
+    FigurePath hole = FigurePath::Polygon({{40, 40}, {40, 60}, {60, 60}, {60, 40}});
+    figure->Fill(FigureInk::Body, {outer, hole});
+    figure->Stroke(FigureInk::Edge, 4, {outer});
+    Picture piece;
+    piece.Shape = PictureShape::Figure;
+    piece.Drawing = figure;
+    piece.BodyColor = White;
+    piece.EdgeColor = Black;
     SceneFixture scene([&](World& w) {
         auto& canvas = Backdrop(w, Blue);
-        AddImage(canvas, {0, 0}, 600, 600, White, std::make_shared<const Picture>(king));
+        AddImage(canvas, {0, 0}, 500, 500, White, std::make_shared<const Picture>(piece));
     });
     RgbaPicture picture = scene.Shoot(1080);
-    int white = 0, black = 0, blue = 0;
-    auto view = CanvasView::Fit(picture.Width, picture.Height);
-    Vec2 c = view.ToPixel({0, 0});
-    for (int y = static_cast<int>(c.y) - 300; y < static_cast<int>(c.y) + 300; ++y)
-        for (int x = static_cast<int>(c.x) - 300; x < static_cast<int>(c.x) + 300; ++x) {
-            auto p = picture.At(x, y);
-            white += Near(p, White, 8);
-            black += Near(p, Black, 8);
-            blue += Near(p, Blue, 8);
-        }
-    EXPECT_GT(white, 600 * 600 / 5);
-    EXPECT_GT(black, 600 * 600 / 20);
-    EXPECT_GT(blue, 600 * 600 / 10);
-    // The king fills its box: ink reaches near its top and bottom.
-    EXPECT_FALSE(Near(PixelAt(picture, {0, 280}), Blue, 8) && Near(PixelAt(picture, {0, -280}), Blue, 8));
-    // Its middle is body, not board.
-    EXPECT_FALSE(Near(PixelAt(picture, {0, -150}), Blue, 40)) << Describe(PixelAt(picture, {0, -150}));
+    // In canvas units the figure's unit is 5: the outline runs 10 either
+    // side of the circle of radius 200.
+    struct Case {
+        Vec2 At;
+        Color Expected;
+        const char* What;
+    };
+    const Case cases[] = {
+        {{0, 0}, Blue, "the hole"},
+        {{0, 120}, White, "the body"},
+        {{200, 0}, Black, "the outline"},
+        {{0, -196}, Black, "the outline below"},
+        {{0, 230}, Blue, "the board outside"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(Near(PixelAt(picture, c.At), c.Expected, 8)) << c.What << ": " << Describe(PixelAt(picture, c.At));
 }
 
 TEST(CanvasRenderer, OutlineIsAnEdgeAroundTheShape)

@@ -1,4 +1,7 @@
+#include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -72,4 +75,62 @@ TEST(DesktopWindow, RunsFramesUntilClosedAndEndsWithCodeZero)
             EXPECT_NE(entry.Text.find(", 1 of them drawn"), std::string::npos) << entry.Text;
         }
     EXPECT_TRUE(told);
+}
+
+namespace {
+
+// Exports a file a few frames in, as the game's export button does, then asks
+// the window to close.
+class Exporter : public Component {
+public:
+    DUO_COMPONENT(Exporter)
+    int Frames = 0;
+    ExportOutcome Outcome;
+    void OnFrame() override
+    {
+        ++Frames;
+        if (Frames == 3)
+            Outcome = ExportFile({"window-game.pgn", "application/x-chess-pgn", "A game", "1. e4 *\n"});
+        if (Frames == 5) {
+            SDL_Event quit;
+            SDL_zero(quit);
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }
+};
+
+}
+
+TEST(DesktopWindow, ExportsIntoTheChosenFolderAndOntoTheClipboard)
+{
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = previous ? previous : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    std::string folder = testing::TempDir() + "duochess-window-" + std::to_string(::getpid());
+    Exporter* exporter = nullptr;
+    SceneFixture scene([&](World& w) {
+        auto& canvas = w.CreateRoot("Canvas");
+        canvas.SetSize(1080, 1920);
+        exporter = &canvas.Add<Exporter>();
+    });
+    WindowOptions options;
+    options.Width = 270;
+    options.Height = 480;
+    options.ExportFolder = folder;
+    int code = RunWindow(scene.world, options);
+    SDL_ResetHints();
+    if (previous)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    if (code == 1)
+        GTEST_SKIP() << "SDL has no offscreen video driver here";
+    EXPECT_EQ(exporter->Outcome.Result, ExportOutcome::Kind::Saved) << exporter->Outcome.Problem;
+    EXPECT_EQ(exporter->Outcome.Path, folder + "/window-game.pgn");
+    EXPECT_TRUE(exporter->Outcome.Copied);
+    std::remove((folder + "/window-game.pgn").c_str());
+    std::remove(folder.c_str());
 }

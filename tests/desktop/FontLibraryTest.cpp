@@ -37,3 +37,25 @@ TEST(FontLibrary, AMissingOrDamagedFontIsAnErrorThatSaysWhatToDo)
     }
     std::filesystem::remove(junk);
 }
+
+TEST(FontLibrary, CharactersTheGameFontLacksComeFromAFallbackFont)
+{
+    std::string error;
+    auto fonts = FontLibrary::Open(error);
+    ASSERT_TRUE(fonts) << error;
+    EXPECT_EQ(fonts->FontFileFor(U'A'), fonts->RegularPath());
+    EXPECT_EQ(fonts->FontFileFor(U'\u00c4'), fonts->RegularPath());
+    // Chinese, Japanese and Korean come from a fallback (Debian's
+    // fonts-wqy-microhei), not as the game font's empty boxes.
+    for (char32_t code : {U'\u4e2d', U'\u306e', U'\ud55c'}) {
+        std::string file = fonts->FontFileFor(code);
+        EXPECT_FALSE(file.empty()) << static_cast<unsigned>(code);
+        EXPECT_NE(file, fonts->RegularPath()) << static_cast<unsigned>(code);
+    }
+    // A Chinese character is about as wide as the font is big, and a line
+    // that mixes scripts is as wide as its parts.
+    int chinese = fonts->LineWidth("\u4e2d\u6587", false, 40);
+    EXPECT_NEAR(chinese, 80, 8);
+    EXPECT_EQ(fonts->LineWidth("Game \u4e2d\u6587", false, 40), fonts->LineWidth("Game ", false, 40) + chinese);
+    EXPECT_EQ(fonts->LineWidth("", false, 40), 0);
+}

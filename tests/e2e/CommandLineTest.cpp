@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,28 @@ TEST(CommandLine, ASaveOnAFullDiskSaysWhyAndKeepsTheOldSave)
     if (report.starts_with("SKIP: "))
         GTEST_SKIP() << report.substr(6);
     EXPECT_EQ(report, "");
+}
+
+TEST(CommandLine, ExportWritesTheGamesPgnAndDumpReadsItsMovesAndResult)
+{
+    auto pgn = std::filesystem::temp_directory_path() / ("duochess-e2e-" + std::to_string(::getpid()) + ".pgn");
+    std::filesystem::remove(pgn);
+    Result result = RunDuochess({"--headless", "--script",
+        "scene Chess; move e2e4; move e7e5; move g1f3; press ResignButtonBlack; press ResignButtonBlack; dump; export " +
+            pgn.string()});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(Line(result.Out, "san"), "e4 e5 Nf3");
+    EXPECT_EQ(Line(result.Out, "result"), "1-0");
+    EXPECT_EQ(Line(result.Out, "end"), "Black resigns");
+    std::ifstream file(pgn);
+    std::string text((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_NE(text.find("[Result \"1-0\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n1. e4 e5 2. Nf3 {Black resigns.} 1-0\n"), std::string::npos) << text;
+    std::filesystem::remove(pgn);
+
+    Result nowhere = RunDuochess({"--headless", "--script", "scene Chess; export /no/such/folder/game.pgn"});
+    EXPECT_EQ(nowhere.ExitCode, 2);
+    EXPECT_NE(nowhere.Err.find("export: cannot write /no/such/folder/game.pgn"), std::string::npos) << nowhere.Err;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Assets/Scripts/ScoreSheet.h"
 #include "FuzzGame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -20,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Long waits only cost time; keep each input quick.
         runner.AddStep("wait", [](duo::Runner& r, std::string_view) { r.Frames(30); });
         runner.AddStep("frames", [](duo::Runner& r, std::string_view) { r.Frames(5); });
+        // The export step writes wherever a script names; here the game's PGN
+        // is only made, so no input ever writes a file.
+        runner.AddStep("export", [](duo::Runner& r, std::string_view) {
+            if (auto* sheet = r.GameWorld().FindInScene<duochess::ScoreSheet>())
+                (void)sheet->Pgn().Text();
+        });
         try {
             runner.RunScript(script);
         } catch (const duo::RunnerError&) {

@@ -87,3 +87,28 @@ TEST(Announcer, SaysCheckAndThePromotionChoice)
     game.Frames(3);
     EXPECT_EQ(Said(game), "White knight c8 to b6. Check. Black to move.");
 }
+
+TEST(Announcer, SaysTheEndingsThePlayersChooseAndTheOffersOnTheWay)
+{
+    ChessGame game;
+    game.Play("e2e4");
+    game.Frames(3);
+    game.Press("DrawButton");
+    EXPECT_EQ(Said(game), "White offers a draw. Black: press Draw to accept, or Decline.");
+    game.Press("DeclineButtonBlack");
+    EXPECT_EQ(Said(game), "Black declines the draw.");
+    game.Press("MovesButtonBlack");
+    EXPECT_EQ(Said(game), "Moves: 1 played, the last e4. Black to move.");
+    game.Press("MoveListCloseButton");
+    game.Press("ResignButtonBlack");
+    EXPECT_EQ(Said(game), "Black: press Resign again to resign.");
+    game.Press("ResignButtonBlack");
+    game.Frames(3);
+    EXPECT_EQ(Said(game), "Black resigns. White wins!");
+
+    ChessGame agreed;
+    agreed.Frames(3);
+    agreed.Run("press DrawButtonBlack; press DrawButton");
+    agreed.Frames(3);
+    EXPECT_EQ(Said(agreed), "Draw agreed.");
+}

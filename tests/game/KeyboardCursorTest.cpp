@@ -108,17 +108,19 @@ TEST(KeyboardCursor, CtrlZTakesBackThroughTheUndoButtonAndTabWalksTheMoversButto
     game.Wait(0.3);
     EXPECT_EQ(game.board().Turn, 1);
 
-    // Black to move: Tab reaches Black's undo only.
+    // Black to move: Tab reaches Black's buttons only, the row of the
+    // player's name first.
     auto walk = [&] {
         std::vector<std::string> names;
         for (duo::SceneObject* object : game.world.Input().TabWalk())
             names.push_back(object->Name);
         return names;
     };
-    EXPECT_EQ(walk(), (std::vector<std::string> {"UndoButtonBlack"}));
+    EXPECT_EQ(walk(), (std::vector<std::string> {"DrawButtonBlack", "ResignButtonBlack", "MovesButtonBlack", "UndoButtonBlack"}));
     game.Play("e7e5");
-    EXPECT_EQ(walk(), (std::vector<std::string> {"UndoButton", "SaveButton", "RestartButton", "ExitButton"}));
-    Keys(game, "tab tab enter");
+    EXPECT_EQ(walk(), (std::vector<std::string> {"DrawButton", "ResignButton", "MovesButton", "UndoButton", "SaveButton",
+                          "RestartButton", "ExitButton"}));
+    Keys(game, "tab tab tab tab tab enter");
     game.Wait(0.4);
     EXPECT_TRUE(game.world.FindByName("SavePanel"));
     // The save panel covers the board: Tab walks what it holds.

@@ -19,19 +19,26 @@ Settings& Choice(GameWorld& game, int theme)
     return *game.Object("Theme" + std::to_string(theme)).Get<Settings>();
 }
 
-// Which choices show the edge of the chosen one; every other must show the idle edge.
+// Which choices show the edge of the chosen one (opaque green, further out)
+// and its warmer face; every other must show the idle edge and face.
 std::vector<int> Highlighted(GameWorld& game)
 {
     std::vector<int> chosen;
     for (int theme = 0; theme < static_cast<int>(Themes().size()); ++theme) {
         Settings& choice = Choice(game, theme);
         auto& outline = *choice.Get<duo::Outline>();
-        if (outline.Color == choice.SelectedEdge && outline.Offset == duo::Vec2 {6, -6})
+        EXPECT_TRUE(choice.Face) << theme;
+        if (!choice.Face)
+            continue;
+        if (outline.Color == duo::Color {0, 1, 0, 1} && outline.Offset == duo::Vec2 {6, -6}) {
             chosen.push_back(theme);
-        else
-            EXPECT_TRUE((outline.Color == choice.IdleEdge && outline.Offset == duo::Vec2 {4, -4}))
-                << theme;
+            EXPECT_EQ(choice.Face->Color, choice.SelectedFace) << theme;
+        } else {
+            EXPECT_TRUE((outline.Color == duo::Color {0, 0, 0, 1} && outline.Offset == duo::Vec2 {4, -4})) << theme;
+            EXPECT_EQ(choice.Face->Color, choice.IdleFace) << theme;
+        }
     }
+    EXPECT_NE(Choice(game, 0).SelectedFace, Choice(game, 0).IdleFace);
     return chosen;
 }
 

@@ -7,6 +7,7 @@
 #include "Assets/Game.h"
 #include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/PreferenceKeys.h"
+#include "Platform/Button.h"
 #include "Platform/SceneObject.h"
 #include "Platform/Log.h"
 #include "Platform/Random.h"
@@ -177,6 +178,58 @@ void Soak::CheckPosition(const std::string& after)
         "after " + after + ": pieces on the board and in the trays do not add up to the pieces of the start");
     std::string history = One(dump, "history");
     (void)history;
+    // The move list holds one move for every ply played since the start.
+    std::istringstream san(One(dump, "san"));
+    size_t written = 0;
+    for (std::string word; san >> word;)
+        ++written;
+    Expect(written == m_plies.size(), "after " + after + ": the move list holds " + std::to_string(written) +
+               " moves, expected " + std::to_string(m_plies.size()));
+}
+
+void Soak::PlayersStep(bool ended)
+{
+    const bool white = Pick(2) == 0;
+    const std::string suffix = white ? "" : "Black";
+    int roll = Pick(10);
+    if (roll < 3) {
+        // A look at the moves, by either player, and back to the game.
+        m_lastStep = "the move list";
+        Press("MovesButton" + suffix);
+        CheckPosition(m_lastStep);
+        Press(Pick(2) ? "MoveListCloseButton" : "MovesButton" + suffix);
+        Expect(!One(ReadDump(), "moves").empty() || ended || One(ReadDump(), "panel") != "none" ||
+                   One(ReadDump(), "result") != "none",
+            "the board takes no move after the move list was closed");
+        return;
+    }
+    if (roll < 6 && !ended) {
+        m_lastStep = std::string("resign ") + (white ? "White" : "Black");
+        bool waiting = One(ReadDump(), "panel") != "none";
+        Press("ResignButton" + suffix);
+        Press("ResignButton" + suffix);
+        std::string result = One(ReadDump(), "result");
+        // A promotion waiting for its choice holds the game's end back.
+        if (waiting)
+            Expect(result == "none", "a resignation ended a game whose promotion waits for its choice");
+        else
+            Expect(result == (white ? "0-1" : "1-0"), "a resignation gave the result " + result);
+    } else if (roll < 8 && !ended) {
+        m_lastStep = "draw agreed";
+        bool waiting = One(ReadDump(), "panel") != "none";
+        Press("DrawButton" + suffix);
+        Press(std::string("DrawButton") + (white ? "Black" : ""));
+        std::string result = One(ReadDump(), "result");
+        Expect(result == (waiting ? "none" : "1/2-1/2"), "an agreed draw gave the result " + result);
+    }
+    CheckPosition(m_lastStep);
+    if (One(ReadDump(), "result") == "none")
+        return;
+    m_lastStep = "rematch";
+    m_runner->Wait(3);
+    Expect(Press("RematchButton" + suffix), "an ended game shows no rematch button");
+    m_runner->Frames(2);
+    StartedGame(Position::Initial());
 }
 
 void Soak::ChessStep()
@@ -201,8 +254,10 @@ void Soak::ChessStep()
         }
         return;
     }
-    if (roll < 82) {
+    if (roll < 81) {
         PlayMove();
+    } else if (roll < 82) {
+        PlayersStep(ended);
     } else if (roll < 94) {
         int count = roll < 90 ? 1 : 1 + Pick(4);
         for (int i = 0; i < count; ++i)
@@ -224,9 +279,14 @@ void Soak::PlayMove()
 {
     Dump dump = ReadDump();
     if (One(dump, "end") != "none") {
-        // The game is over: the board takes no more presses.
+        // The game is over: the board takes no more presses. The end screen's
+        // own buttons (rematch, menu) lie over some squares; a press there is
+        // the players' choice, made elsewhere.
         m_lastStep = "press a piece after the end";
-        Press("Board/Square" + std::to_string(Pick(64)));
+        duo::SceneObject* square = m_runner->TryResolve("Board/Square" + std::to_string(Pick(64)));
+        duo::SceneObject* target = square ? m_world->PressTargetAt(duo::Runner::CentreOf(*square)) : nullptr;
+        if (square && !(target && target->FindUp<duo::Button>()))
+            m_runner->Press(*square);
         CheckPosition(m_lastStep);
         return;
     }

@@ -48,6 +48,9 @@ private:
     void MenuStep();
     void PlayMove();
     void Undo();
+    // What the players do besides moves: look at the move list, resign,
+    // agree a draw, and ask for a rematch after the end.
+    void PlayersStep(bool ended);
     void Save();
     void CheckPosition(const std::string& after);
     void StartedGame(const Position& start);

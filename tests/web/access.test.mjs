@@ -102,15 +102,16 @@ describe('keys', () => {
     await page.keyboard.press('Control+z');
     await waitSpoken(page, 'Move taken back. White to move.');
 
-    // Tab walks White's four buttons, in their order, and nothing of Black's.
+    // Tab walks White's buttons, the row of the name first, in their order,
+    // and nothing of Black's.
     await page.keyboard.press('Escape');
     await waitFor(() => page.evaluate(() => document.activeElement === document.body), {what: 'the cursor to go'});
     const walked = [];
-    for (let i = 0; i < 5; i++) {
+    for (let i = 0; i < 8; i++) {
       await page.keyboard.press('Tab');
       walked.push(await focused(page));
     }
-    assert.deepEqual(walked.slice(0, 4), ['Undo', 'Save', 'Restart', 'Exit']);
+    assert.deepEqual(walked.slice(0, 7), ['Draw', 'Resign', 'Moves', 'Undo', 'Save', 'Restart', 'Exit']);
     assert.deepEqual(problems, []);
     await context.close();
   });

@@ -206,7 +206,7 @@ describe('pictures', () => {
   test('a piece turned in the scene is drawn turned', async () => {
     const {context, page} = await fresh();
     const frame = await lastFrame(page);
-    const rotation = (name) => Math.abs(frame.find((item) => item.kind === 'glyph' && item.name === name).rotation);
+    const rotation = (name) => Math.abs(frame.find((item) => item.kind === 'figure' && item.name === name).rotation);
     assert.equal(rotation('WhiteKing'), 0);
     assert.equal(rotation('BlackKing'), 180);
     await context.close();

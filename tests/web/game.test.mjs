@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
+import {Chess} from 'chess.js';
 import {centre, hasScene, itemsAt, launch, lastFrame, open, Phone, phone, repo, scene, serve, tap, waitFor, waitScene,
   waitShown} from './harness.mjs';
 
@@ -46,16 +47,18 @@ async function newGame(page) {
   await page.waitForTimeout(300);
 }
 
-const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter((item) => item.kind === 'glyph').map((item) => item.name);
+// Pieces are the figures named after their side; the markers are figures too.
+const isPiece = (item) => item.kind === 'figure' && /^(White|Black)[A-Z]/.test(item.name);
+const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter(isPiece).map((item) => item.name);
 
 // The piece pictures drawn on the board's squares (not those of the trays
 // or the panels).
-async function boardGlyphs(page) {
+async function boardPieces(page) {
   const [a1, h8] = [await centre(page, 'Board/Square0'), await centre(page, 'Board/Square63')];
   const half = Math.abs(h8.cx - a1.cx) / 14;
   const [left, right] = [Math.min(a1.cx, h8.cx) - half, Math.max(a1.cx, h8.cx) + half];
   const [bottom, top] = [Math.min(a1.cy, h8.cy) - half, Math.max(a1.cy, h8.cy) + half];
-  return (await lastFrame(page)).filter((item) => item.kind === 'glyph' && item.x > left && item.x < right &&
+  return (await lastFrame(page)).filter((item) => isPiece(item) && item.x > left && item.x < right &&
     item.y > bottom && item.y < top);
 }
 
@@ -91,7 +94,7 @@ describe('game', () => {
     if (!needs(t, 'Menu', 'Chess')) return;
     const {context, page, problems} = await fresh();
     await newGame(page);
-    const onBoard = await boardGlyphs(page);
+    const onBoard = await boardPieces(page);
     assert.equal(onBoard.filter((item) => /^White/.test(item.name)).length, 16);
     assert.equal(onBoard.filter((item) => /^Black/.test(item.name)).length, 16);
     assert.deepEqual(problems, []);
@@ -145,7 +148,7 @@ describe('game', () => {
     await move(page, 52, 36);
     await move(page, 6, 21);
     await move(page, 57, 42);
-    const onBoard = await boardGlyphs(page);
+    const onBoard = await boardPieces(page);
     const black = onBoard.filter((item) => /^Black/.test(item.name));
     const white = onBoard.filter((item) => /^White/.test(item.name));
     assert.ok(black.length >= 16 && white.length >= 16);
@@ -251,6 +254,79 @@ describe('game', () => {
     await move(page, 14, 30); // g4
     await move(page, 59, 31); // Qh4 mate
     await waitFor(() => page.evaluate(() => window.duoVibrations.length >= 2), {what: 'two vibrations', timeout: 4000});
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
+describe('the end of a game', () => {
+  // A share sheet that takes files of any kind, as a phone's does, and keeps
+  // what it was handed.
+  const shareSheet = () => {
+    window.duoShared = [];
+    navigator.canShare = (data) => !!data && (typeof data.text === 'string' || Array.isArray(data.files));
+    navigator.share = async (data) => {
+      const files = await Promise.all((data.files || []).map(async (f) => ({name: f.name, type: f.type, text: await f.text()})));
+      window.duoShared.push({title: data.title, text: data.text, files});
+    };
+  };
+  const noShareSheet = () => {
+    navigator.share = undefined;
+    navigator.canShare = undefined;
+  };
+
+  test('the moves list hands the game to the share sheet, and chess.js reads it', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh({init: shareSheet});
+    await newGame(page);
+    await move(page, 13, 21); // f3
+    await move(page, 52, 36); // e5
+    await move(page, 14, 30); // g4
+    await move(page, 59, 31); // Qh4 mate
+    await waitShown(page, 'RematchButtonBlack', 5000);
+    await tap(page, 'MovesButtonBlack');
+    await waitShown(page, 'ExportButton');
+    await tap(page, 'ExportButton');
+    const shared = await waitFor(() => page.evaluate(() => window.duoShared[0]), {what: 'the share sheet'});
+    assert.equal(shared.files.length, 1);
+    const [file] = shared.files;
+    assert.match(file.name, /^duochess-\d{4}-\d\d-\d\d-\d{4}\.pgn$/);
+    assert.equal(file.type, 'application/x-chess-pgn');
+    const chess = new Chess();
+    chess.loadPgn(file.text, {strict: true});
+    assert.deepEqual(chess.history(), ['f3', 'e5', 'g4', 'Qh4#']);
+    assert.equal(chess.getHeaders().Result, '0-1');
+    assert.ok(chess.isCheckmate());
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('without a share sheet the game downloads, and a rematch starts again', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh({init: noShareSheet});
+    await newGame(page);
+    await move(page, 12, 28); // e4
+    await move(page, 52, 36); // e5
+    await tap(page, 'ResignButtonBlack');
+    await page.waitForTimeout(150);
+    await tap(page, 'ResignButtonBlack');
+    await waitShown(page, 'RematchButtonBlack');
+    await tap(page, 'MovesButton');
+    await waitShown(page, 'ExportButton');
+    const [download] = await Promise.all([page.waitForEvent('download'), tap(page, 'ExportButton')]);
+    assert.match(download.suggestedFilename(), /^duochess-.*\.pgn$/);
+    const text = fs.readFileSync(await download.path(), 'utf8');
+    const chess = new Chess();
+    chess.loadPgn(text, {strict: true});
+    assert.deepEqual(chess.history(), ['e4', 'e5']);
+    assert.equal(chess.getHeaders().Result, '1-0');
+    assert.deepEqual(chess.getComments().map((c) => c.comment), ['Black resigns.']);
+
+    await tap(page, 'MoveListCloseButton');
+    await tap(page, 'RematchButtonBlack');
+    await waitFor(async () => pieceAt(await lastFrame(page), await centre(page, 'Board/Square12')).includes('WhitePawn'),
+      {what: 'the new game'});
+    assert.equal(await centre(page, 'RematchButtonBlack'), null);
     assert.deepEqual(problems, []);
     await context.close();
   });

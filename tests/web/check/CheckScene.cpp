@@ -1,5 +1,5 @@
 // A small scene that exercises the web backend on its own, whatever the game
-// has built: shapes, piece glyphs (one turned round), text, a button that
+// has built: shapes, piece figures (one turned round), text, a button that
 // counts taps into the preferences, an input field that refuses '%', and a
 // button that vibrates. The browser tests drive it by the objects' names.
 
@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Button.h"
 #include "Platform/Image.h"
@@ -44,17 +45,33 @@ PictureRef RoundedRect(float width, float height, float radius) { return Shape(P
 PictureRef Circle(float diameter) { return Shape(PictureShape::Circle, diameter, diameter); }
 PictureRef Ring(float diameter, float line_width) { return Shape(PictureShape::Ring, diameter, diameter, line_width); }
 
-// A king glyph drawn filled under its outline, in either side's colours.
+// A king of the check's own: a cross over a cup on a base, filled in the
+// side's colour under a dark outline, with a line across it.
 PictureRef King(bool white)
 {
+    static const auto figure = [] {
+        auto f = std::make_shared<Figure>();
+        std::vector<FigurePath> parts {
+            FigurePath::Polygon({{45, 40}, {45, 22}, {37, 22}, {37, 14}, {45, 14}, {45, 6}, {55, 6}, {55, 14}, {63, 14},
+                                 {63, 22}, {55, 22}, {55, 40}}),
+            FigurePath({34, 78}).Curve({20, 60}, {18, 36}, {50, 36}).Curve({82, 36}, {80, 60}, {66, 78}),
+            FigurePath::RoundedBox(22, 78, 78, 92, 4),
+        };
+        for (FigurePath& part : parts) {
+            f->Fill(FigureInk::Body, {part});
+            f->Stroke(FigureInk::Edge, 4, {part});
+        }
+        f->Stroke(FigureInk::Detail, 3, {FigurePath({30, 56}).Line({70, 56}).Open()});
+        return f;
+    }();
     Picture picture;
     picture.Name = white ? "WhiteKing" : "BlackKing";
-    picture.Shape = PictureShape::Glyph;
+    picture.Shape = PictureShape::Figure;
     picture.NativeWidth = picture.NativeHeight = 118;
-    picture.Outline = U'\u2654';
-    picture.Body = U'\u265A';
-    picture.BodyColor = white ? Color {0.98f, 0.97f, 0.94f, 1} : Color {0.13f, 0.13f, 0.15f, 1};
-    picture.EdgeColor = white ? Color {0.11f, 0.11f, 0.13f, 1} : Color {0.82f, 0.82f, 0.80f, 1};
+    picture.Drawing = figure;
+    picture.BodyColor = white ? Color {0.97f, 0.96f, 0.92f, 1} : Color {0.16f, 0.16f, 0.18f, 1};
+    picture.EdgeColor = {0.07f, 0.07f, 0.08f, 1};
+    picture.DetailColor = white ? picture.EdgeColor : Color {0.86f, 0.86f, 0.83f, 1};
     return std::make_shared<const Picture>(picture);
 }
 }

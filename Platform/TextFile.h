@@ -1,0 +1,33 @@
+// Writing the texts the game hands out as files of their own. Neither call
+// ever leaves a torn file behind: a write that fails removes what it began.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace duo {
+
+struct WrittenFile {
+    // Where the text now is; empty when nothing was written.
+    std::string Path;
+    // Why nothing was written.
+    std::string Problem;
+    bool Ok() const { return !Path.empty(); }
+};
+
+// Writes `text` to `path`, replacing the file that is there only once the
+// whole text is written.
+WrittenFile WriteTextFile(const std::string& path, std::string_view text);
+
+// Writes `text` to a new file in `folder` (made when it is missing), called
+// `file_name` or, when that name is taken, "NAME-2.EXT", "NAME-3.EXT" and so
+// on. It never replaces a file nor writes through a link. The name must be
+// a plain name, with no folder in it and not starting with a dot: any
+// other is refused, so that a name can never send the text elsewhere.
+WrittenFile CreateTextFile(const std::string& folder, const std::string& file_name, std::string_view text);
+
+// Whether a name can be a file's own name in a folder, as CreateTextFile
+// accepts it.
+bool IsPlainFileName(std::string_view name);
+
+}
