@@ -187,34 +187,59 @@ std::optional<KeptGame> GameKeeper::CurrentGame() const
     return game;
 }
 
-bool GameKeeper::IsGameFinished() const { return m_manager && m_manager->IsGameOver(); }
+// How the game ended, read from the manager: the one place where the game's
+// endings reach the kept game.
+bool GameKeeper::IsGameFinished() const { return m_manager && m_manager->Ending() != GameEnding::None; }
+
+void GameKeeper::Ended(KeptGame& game) const
+{
+    if (!IsGameFinished())
+        return;
+    game.Result = GameManager::ResultText(m_manager->Result());
+    switch (m_manager->Ending()) {
+    case GameEnding::Checkmate:
+        game.Ending = "checkmate";
+        break;
+    case GameEnding::Stalemate:
+        game.Ending = "stalemate";
+        break;
+    case GameEnding::Resignation:
+        game.Ending = "resignation";
+        break;
+    case GameEnding::Agreement:
+        game.Ending = "agreement";
+        break;
+    case GameEnding::None:
+        break;
+    }
+}
 
 void GameKeeper::OnFrame()
 {
     if (!m_ready || !m_history)
         return;
-    if (IsGameFinished()) {
-        // The game that was kept has ended: the menu offers it no more. A
-        // game that was never kept (opened on a finished position) leaves
-        // the kept one alone.
-        if (m_isKept && !m_finishKept) {
-            m_finishKept = true;
-            duo::Preferences::WriteText(GameInProgressKey, "", duo::IfNotStored::KeepForThisRun);
-        }
-        return;
-    }
-    if (m_history->Revision() != m_keptRevision)
+    if (m_history->Revision() != m_keptRevision || (IsGameFinished() && !m_finishKept))
         KeepNow();
 }
 
 void GameKeeper::KeepNow()
 {
-    if (!m_history || m_history->Revision() == m_keptRevision || IsGameFinished())
+    if (!m_history || m_finishKept)
+        return;
+    bool finished = IsGameFinished();
+    // The game that was kept has ended: it is kept as it ended, and the menu
+    // offers it no more. A game that was never kept (opened on a finished
+    // position) leaves the kept one alone.
+    if (finished && !m_isKept)
+        return;
+    if (!finished && m_history->Revision() == m_keptRevision)
         return;
     auto game = CurrentGame();
     if (!game)
         return;
+    Ended(*game);
     m_keptRevision = m_history->Revision();
+    m_finishKept = finished;
     std::string text = game->Text();
     // What is stored is read back as the same game, or not stored at all.
     std::string why;
@@ -226,8 +251,10 @@ void GameKeeper::KeepNow()
     bool told = duo::Preferences::IsKeptOnlyForThisRun(GameInProgressKey);
     duo::WriteResult result = duo::Preferences::WriteText(GameInProgressKey, text, duo::IfNotStored::KeepForThisRun);
     // Told once, until a store sticks again: the game is still kept for this
-    // run, so Exit and Continue go on working.
-    if (!result && !told) {
+    // run, so Exit and Continue go on working. A store that refused its place
+    // when it was opened has said already that nothing can be saved.
+    bool refused_at_opening = duo::Preferences::Store().Opening().What == duo::OpeningNews::Finding::Refused;
+    if (!result && !told && !refused_at_opening) {
         const Moves* last = m_history->Top();
         const Piece* mover = last ? last->Piece.Get() : nullptr;
         Notice::StoredOrTold(result, "The game in progress cannot be kept for next time",

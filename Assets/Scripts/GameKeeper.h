@@ -26,14 +26,14 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    // Stores the game now, if it has changed since it was last stored. A
-    // store that does not stick keeps the game for this run and tells the
-    // players once; play goes on either way.
+    // Stores the game now, if it has changed since it was last stored, or as
+    // it ended once it has. A store that does not stick keeps the game for
+    // this run and tells the players once; play goes on either way.
     void KeepNow();
     // The game as it stands; none until its start is known, or while a kept
     // game is being played back.
     std::optional<KeptGame> CurrentGame() const;
-    // A finished game is not kept for continuing.
+    // A finished game is kept as finished, and is not offered to continue.
     bool IsGameFinished() const;
     // Whether the start is known and any play-back is over.
     bool IsReady() const { return m_ready; }
@@ -48,6 +48,8 @@ private:
     // The board is settled and every piece on it is known to its square.
     bool BoardIsReady() const;
     void Begin(const PositionRecord& start);
+    // Writes how the game ended into `game`, once it has.
+    void Ended(KeptGame& game) const;
 
     duo::Ref<Board> m_board;
     duo::Ref<Move> m_history;

@@ -1,5 +1,6 @@
 #include "Assets/Scripts/KeptGame.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace duochess {
@@ -43,6 +44,53 @@ std::nullopt_t Refuse(std::string* why, std::string text)
 
 int Sign(int code) { return code > 0 ? 1 : code < 0 ? -1 : 0; }
 
+// The results and endings a finished game is kept with.
+constexpr std::string_view Results[] = {"1-0", "0-1", "1/2-1/2"};
+constexpr std::string_view Endings[] = {"checkmate", "stalemate", "resignation", "agreement"};
+
+template <size_t N>
+bool IsOneOf(std::string_view word, const std::string_view (&words)[N])
+{
+    for (std::string_view known : words)
+        if (word == known)
+            return true;
+    return false;
+}
+
+bool IsField(std::string_view word) { return word.find('=') != std::string_view::npos; }
+
+// A field's name is lower-case letters, digits and "-"; its value is not
+// empty. The fields this game knows are checked; the others are passed over.
+bool ReadField(KeptGame& game, std::string_view word, std::string* why)
+{
+    size_t equals = word.find('=');
+    std::string_view name = word.substr(0, equals);
+    std::string_view value = word.substr(equals + 1);
+    bool name_ok = !name.empty() &&
+        std::all_of(name.begin(), name.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
+    if (!name_ok || value.empty()) {
+        if (why)
+            *why = "its field \"" + std::string(word.substr(0, 40)) + "\" is not one";
+        return false;
+    }
+    if (name == "result") {
+        if (!IsOneOf(value, Results)) {
+            if (why)
+                *why = "its result (" + std::string(value.substr(0, 40)) + ") is not a game's result";
+            return false;
+        }
+        game.Result = value;
+    } else if (name == "ending") {
+        if (!IsOneOf(value, Endings)) {
+            if (why)
+                *why = "its ending (" + std::string(value.substr(0, 40)) + ") is not a game's ending";
+            return false;
+        }
+        game.Ending = value;
+    }
+    return true;
+}
+
 }
 
 std::string KeptMove::Text() const
@@ -78,6 +126,10 @@ std::string KeptGame::Text() const
     text += Start.PositionText();
     text += ' ';
     text += Now.PositionText();
+    if (!Result.empty())
+        text += " result=" + Result;
+    if (!Ending.empty())
+        text += " ending=" + Ending;
     for (const KeptMove& move : Moves) {
         text += ' ';
         text += move.Text();
@@ -146,14 +198,23 @@ std::optional<KeptGame> KeptGame::Read(std::string_view text, std::string* why)
     game.Now.Cells = std::move(*now_cells);
     game.Now.Turn = *now_turn;
 
+    size_t last_move = 0;
+    for (size_t k = 3; k < words.size(); ++k)
+        if (!IsField(words[k]))
+            last_move = k;
     std::vector<int> cells = game.Start.Cells;
     int turn = game.Start.Turn;
     for (size_t k = 3; k < words.size(); ++k) {
+        if (IsField(words[k])) {
+            if (!ReadField(game, words[k], why))
+                return std::nullopt;
+            continue;
+        }
         auto move = KeptMove::Read(words[k]);
-        std::string number = std::to_string(k - 2);
+        std::string number = std::to_string(game.Moves.size() + 1);
         if (!move)
             return Refuse(why, "its move " + number + " is not a move");
-        if (turn >= PositionRecord::MaxTurn || !Apply(cells, turn, *move, k + 1 == words.size()))
+        if (turn >= PositionRecord::MaxTurn || !Apply(cells, turn, *move, k == last_move))
             return Refuse(why, "its move " + number + " (" + move->Text() + ") does not follow from the position before it");
         game.Moves.push_back(*move);
         ++turn;

@@ -1,9 +1,9 @@
 // The game in progress as it is kept between runs: the position it started
 // from and every move since, so that it can be played back move by move and
 // taken back to its start after a resumption. One line of words separated by
-// spaces:
+// single spaces:
 //
-//   DuoChessGame/1 START NOW MOVE MOVE ...
+//   DuoChessGame/1 START NOW [NAME=VALUE ...] MOVE MOVE ...
 //
 // START and NOW are position texts (cells%turn): where the game started and
 // where it stands after the moves. Each MOVE is the squares a piece left and
@@ -11,6 +11,14 @@
 // promotion names its piece ("e7e8q", or r, b, n), and the last move may
 // reach the last row without one while the choice is still open. NOW is
 // there so that a damaged text is never taken for a game.
+//
+// A word with "=" in it is a field, NAME=VALUE, anywhere after NOW; a reader
+// takes the fields it knows and passes over the others, so that a later game
+// can add fields without a new format. Known today: `result` (1-0, 0-1 or
+// 1/2-1/2, present once the game has ended) and `ending` (checkmate,
+// stalemate, resignation or agreement). A new field goes into KeptGame with
+// its name in KeptGame.cpp's writer and reader; one an older game does not
+// know is simply left out when that game keeps the game again.
 #pragma once
 
 #include <optional>
@@ -46,6 +54,10 @@ public:
     PositionRecord Start;
     std::vector<KeptMove> Moves;
     PositionRecord Now;
+    // How the game ended, in the words of the fields above; both empty while
+    // it goes on.
+    std::string Result;
+    std::string Ending;
 
     std::string Text() const;
     // Reads a kept game; none, with what is wrong in `why`, when the text is
@@ -63,6 +75,8 @@ public:
 
     // Whether the last move waits for its promotion choice.
     bool IsPromotionOpen() const;
+    // An ended game is kept as it ended, and is not one to continue.
+    bool IsFinished() const { return !Result.empty(); }
 };
 
 }

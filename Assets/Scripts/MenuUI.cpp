@@ -23,7 +23,7 @@ duo::Color Mix(duo::Color a, duo::Color b, float t)
 }
 
 // The game in progress, if one is kept and can go on: a finished game is
-// kept as nothing, and a game that has not moved yet is no game to continue.
+// kept as it ended, and a game that has not moved yet is no game to continue.
 // One that cannot be read is logged when `log` is set.
 std::optional<KeptGame> GameToContinue(bool log)
 {
@@ -37,7 +37,7 @@ std::optional<KeptGame> GameToContinue(bool log)
             duo::Log::Warning("The game in progress that was kept cannot be read (" + why + "); it is not offered.");
         return std::nullopt;
     }
-    if (game->Moves.empty())
+    if (game->Moves.empty() || game->IsFinished())
         return std::nullopt;
     return game;
 }

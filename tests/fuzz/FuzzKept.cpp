@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game.runner.Frames(2);
     auto* menu = game.world.FindInScene<duochess::MenuUI>();
     auto kept = duochess::KeptGame::Read(game.prefs.ReadText(duochess::GameInProgressKey));
-    bool offered = kept && !kept->Moves.empty();
+    bool offered = kept && !kept->Moves.empty() && !kept->IsFinished();
     if (!menu || menu->OffersContinue() != offered)
         std::abort();
     if (!offered)

@@ -132,6 +132,38 @@ TEST(KeptGame, ATextThatIsNotAGameIsNeverTakenForOne)
     EXPECT_NE(why.find("move 9 (c7b8) does not follow"), std::string::npos) << why;
 }
 
+// An ended game keeps its result; fields a later game adds are passed over
+// wherever they stand after the present position, and the moves around them
+// still count.
+TEST(KeptGame, ReadsTheFieldsItKnowsAndPassesOverOthers)
+{
+    std::string mate = GameText("f2f3 e7e5 g2g4 d8h4");
+    size_t moves_at = mate.find(" f2f3");
+    std::string ended = mate.substr(0, moves_at) + " result=0-1 ending=checkmate" + mate.substr(moves_at);
+    auto game = KeptGame::Read(ended);
+    ASSERT_TRUE(game);
+    EXPECT_TRUE(game->IsFinished());
+    EXPECT_EQ(game->Result, "0-1");
+    EXPECT_EQ(game->Ending, "checkmate");
+    EXPECT_EQ(game->Text(), ended);
+    EXPECT_FALSE(KeptGame::Read(mate)->IsFinished());
+
+    std::string later = mate.substr(0, moves_at) + " clock=300000,298500 f2f3 e7e5 flag-2=x g2g4 d8h4 zz=1";
+    game = KeptGame::Read(later);
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->Moves.size(), 4u);
+    EXPECT_FALSE(game->IsFinished());
+    // A choice left open is still the last move when fields follow it.
+    std::string open = GameText("b2b4 a7a5 b4a5 b7b6 a5b6 c8b7 b6c7 b7c6 c7b8");
+    EXPECT_TRUE(KeptGame::Read(open + " clock=1")->IsPromotionOpen());
+
+    for (const char* field : {"result=2-0", "ending=timeout", "=1", "Clock=1", "clock=", "a b=1"}) {
+        std::string why;
+        EXPECT_FALSE(KeptGame::Read(mate + " " + field, &why)) << field;
+        EXPECT_FALSE(why.empty()) << field;
+    }
+}
+
 TEST(KeptGame, MoreMovesThanAnyGameAreNotAGame)
 {
     // Knights out and back for ever; the moves are sound, there are only too many.

@@ -192,17 +192,65 @@ TEST(ContinueGame, AnotherGameReplacesTheKeptOneWithItsFirstMove)
     EXPECT_EQ(game.DumpLine("history"), "0");
 }
 
-TEST(ContinueGame, AFinishedGameOrOneTakenBackToItsStartIsNotOffered)
+// However a game ends, it is kept as it ended and not offered; a rematch is a
+// new game, kept from its first move.
+TEST(ContinueGame, AnEndedGameIsKeptAsEndedAndNotOfferedAndARematchIsANewGame)
+{
+    struct Ending {
+        const char* What;
+        std::string Slot; // the game opens on this slot record when not empty
+        std::string Moves;
+        std::string Ends;
+        std::string Result, Word, Rematch;
+        size_t Kept;
+    };
+    const Ending endings[] {
+        {"checkmate", "", "move f2f3; move e7e5; move g2g4; move d8h4", "wait 3", "0-1", "checkmate", "RematchButton", 4},
+        {"stalemate", reference::Position::FromPieces("Ke1 Qb5 ka8", 0).Text() + "%Corner%0", "move b5b6", "wait 3",
+            "1/2-1/2", "stalemate", "RematchButtonBlack", 1},
+        {"resignation", "", "move e2e4", "press ResignButtonBlack; press ResignButtonBlack", "1-0", "resignation",
+            "RematchButton", 1},
+        {"agreement", "", "move e2e4; move e7e5", "press DrawButtonBlack; press DrawButton", "1/2-1/2", "agreement",
+            "RematchButtonBlack", 2},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.What);
+        duo::PreferencesStore store;
+        store.WriteText(SavedGameKey(0), ending.Slot);
+        GameWorld game(store);
+        game.Run(ending.Slot.empty() ? "press PlayButton" : "press Page2Button; wait 0.4; press SavedBoards/Slot0/Play");
+        game.Run("wait 0.3; " + ending.Moves + "; " + ending.Ends);
+        auto kept = KeptGame::Read(store.ReadText(GameInProgressKey));
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(kept->IsFinished());
+        EXPECT_EQ(kept->Result, ending.Result);
+        EXPECT_EQ(kept->Ending, ending.Word);
+        EXPECT_EQ(kept->Moves.size(), ending.Kept);
+        EXPECT_EQ(kept->Now.PositionText(), game.DumpLine("record"));
+
+        // Closed at the end screen: the next start does not offer it.
+        GameWorld next(store);
+        EXPECT_EQ(next.DumpLine("resume"), "no");
+        EXPECT_FALSE(next.world.FindInScene<MenuUI>()->ContinueButton->IsShownLocally());
+        EXPECT_TRUE(next.world.FindByName("Tagline")->IsShownLocally());
+
+        game.Run("press " + ending.Rematch + "; wait 0.3");
+        EXPECT_EQ(game.DumpLine("history"), "0");
+        EXPECT_TRUE(KeptGame::Read(store.ReadText(GameInProgressKey))->IsFinished());
+        game.Run("move d2d4; press ExitButton; wait 0.5");
+        EXPECT_EQ(game.DumpLine("resume"), "yes");
+        auto rematch = KeptGame::Read(store.ReadText(GameInProgressKey));
+        ASSERT_TRUE(rematch);
+        EXPECT_FALSE(rematch->IsFinished());
+        EXPECT_EQ(rematch->Start.PositionText(), reference::Position::Initial().Text());
+        EXPECT_EQ(rematch->Moves.size(), 1u);
+    }
+}
+
+TEST(ContinueGame, AGameTakenBackToItsStartOrAFinishedSlotIsNotOffered)
 {
     duo::PreferencesStore store;
     GameWorld game(store);
-    game.Run("press PlayButton; move f2f3; move e7e5; move g2g4; move d8h4; wait 3");
-    EXPECT_EQ(game.DumpLine("end"), "Black wins!");
-    game.Run("press ExitButton; wait 0.5");
-    EXPECT_EQ(game.DumpLine("resume"), "no");
-    EXPECT_FALSE(game.world.FindInScene<MenuUI>()->ContinueButton->IsShownLocally());
-    ASSERT_TRUE(game.world.FindByName("Tagline"));
-
     game.Run("press PlayButton; move d2d4; press UndoButton; wait 0.6; press ExitButton; wait 0.5");
     EXPECT_EQ(game.DumpLine("resume"), "no");
     // A finished position opened from a slot leaves the kept game alone.
