@@ -5,6 +5,7 @@
 
 #include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/PageSwipe.h"
+#include "Assets/Scripts/PgnText.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "Platform/Log.h"
@@ -77,10 +78,12 @@ void MenuUI::Continue()
         return;
     }
     // The game opens on its start and plays its moves back; a restart then
-    // starts it over from there.
+    // starts it over from there, as it did before the game was left: a new
+    // game from the new-game marker, one opened from a slot from its record.
     PositionRecord start = game->Start;
     start.Name.clear();
-    duo::Preferences::WriteText(LoadedLevelKey, start.OpenGameText(), duo::IfNotStored::KeepForThisRun);
+    std::string open = PgnText::IsInitialPosition(start) ? "" : start.OpenGameText();
+    duo::Preferences::WriteText(LoadedLevelKey, open, duo::IfNotStored::KeepForThisRun);
     duo::OpenScene("Chess", ContinueSceneNote);
 }
 

@@ -131,6 +131,8 @@ TEST(ContinueGame, TakingBackAfterContinuingWalksBackToTheStart)
     }
     GameWorld game(store);
     Continue(game);
+    // A new game continued restarts as a new game.
+    EXPECT_EQ(store.ReadText(LoadedLevelKey, "unset"), "");
     // Continued twice: the game kept after the first continuing is the same game.
     game.Run("press UndoButton; wait 0.6; press UndoButtonBlack; wait 0.6; press ExitButton; wait 0.5");
     Continue(game);
