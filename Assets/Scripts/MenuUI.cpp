@@ -8,6 +8,7 @@
 #include "Assets/Scripts/PgnText.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
+#include "Platform/Button.h"
 #include "Platform/Log.h"
 #include "Platform/SceneObject.h"
 #include "Platform/PreferencesStore.h"
@@ -65,8 +66,12 @@ void MenuUI::ShowKeptGame()
         bool choosing = game->IsPromotionOpen();
         int turn = choosing ? game->Now.Turn - 1 : game->Now.Turn;
         const char* side = turn % 2 == 0 ? "White" : "Black";
-        ContinueDetail->Text = "Move " + std::to_string(turn / 2 + 1) + " \u00B7 " + side +
-            (choosing ? " to promote" : " to move");
+        std::string where = "Move " + std::to_string(turn / 2 + 1);
+        std::string who = std::string(side) + (choosing ? " to promote" : " to move");
+        ContinueDetail->Text = where + " \u00B7 " + who;
+        // The screen reader says the button's words, not its arrow.
+        if (auto* button = ContinueButton ? ContinueButton->Get<duo::Button>() : nullptr)
+            button->SpokenName = "Continue game, " + where + ", " + who;
     }
 }
 

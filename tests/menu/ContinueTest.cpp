@@ -13,6 +13,7 @@
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/Pieces/Move.h"
 #include "MenuFixture.h"
+#include "Platform/Button.h"
 #include "Platform/Label.h"
 #include "ReferenceChess.h"
 #include "TestStore.h"
@@ -128,7 +129,10 @@ TEST(ContinueGame, TakingBackAfterContinuingWalksBackToTheStart)
             before_each.push_back(Look(game));
             game.Run(step);
         }
+        before_each.push_back(Look(game));
     }
+    const Seen at_end = before_each.back();
+    before_each.pop_back();
     GameWorld game(store);
     Continue(game);
     // A new game continued restarts as a new game.
@@ -144,9 +148,13 @@ TEST(ContinueGame, TakingBackAfterContinuingWalksBackToTheStart)
         EXPECT_EQ(Look(game), before_each[k]);
     }
     // Back at the start the kept game has no move left to continue.
-    game.Run("press ExitButton; wait 0.5");
-    EXPECT_EQ(game.DumpLine("resume"), "no");
-    game.Run("press PlayButton; " + Game);
+    auto kept = KeptGame::Read(store.ReadText(GameInProgressKey));
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->Moves.empty());
+    // Every right the moves took is back: the castles and the promotion are
+    // offered again, and the same game ends where it ended at first.
+    game.Run(Game);
+    EXPECT_EQ(Look(game), at_end);
     EXPECT_EQ(game.DumpLine("history"), "17");
 }
 
@@ -157,8 +165,9 @@ TEST(ContinueGame, APromotionLeftOpenIsChosenAfterContinuing)
     game.Run("press PlayButton; move e2e4; move d7d5; move e4d5; move c7c6; move d5c6; move g8f6; move c6b7; move b8d7; "
              "move b7a8; press ExitButton; wait 0.5");
     EXPECT_NE(game.Dump().find("resume yes"), std::string::npos);
-    EXPECT_NE(game.world.FindByName("ContinueButton")->FindChild("Detail")->Get<duo::Label>()->Text.find("White to promote"),
-        std::string::npos);
+    duo::SceneObject* button = game.world.FindByName("ContinueButton");
+    EXPECT_EQ(button->FindChild("Detail")->Get<duo::Label>()->Text, "Move 5 \u00B7 White to promote");
+    EXPECT_EQ(button->Get<duo::Button>()->SpokenText(), "Continue game, Move 5, White to promote");
     Continue(game);
     EXPECT_EQ(game.DumpLine("panel"), "White");
     game.Run("press Knight0; wait 0.3");
