@@ -145,6 +145,9 @@ void BuildHomePage(SceneObject& page, MenuUI& menu)
     AddLabel(page, "Title", "Duo Chess", 0, 790, 1000, 170, 136, style::TextPrimary, true);
     Rounded(Box(page, "TitleRule", 0, 694, 120, 10), style::Accent, 5);
     AddLabel(page, "Tagline", "Chess for two, face to face", 0, 628, 1000, 70, 44, style::TextMuted);
+    // First of the page's buttons, as it is the first on the page, so that
+    // Tab reaches it first.
+    BuildContinueButton(page, menu);
 
     Rounded(Box(page, "BoardShadow", 0, 104, 884, 884), {0, 0, 0, 0.35f}, 40);
     Rounded(Box(page, "BoardFrame", 0, 116, 872, 872), style::SurfaceRaised, 36);
@@ -168,8 +171,6 @@ void BuildHomePage(SceneObject& page, MenuUI& menu)
     SceneObject& settings
         = PillButton(page, "SettingsButton", 0, -640, 760, 128, style::SurfaceRaised, "Settings", style::TextPrimary, 52);
     settings.Get<duo::Button>()->Bind(&menu, &MenuUI::OpenSettings);
-
-    BuildContinueButton(page, menu);
 }
 
 // The undo control a delete leaves on its entry for a few seconds, over the
