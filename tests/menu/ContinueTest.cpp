@@ -29,7 +29,7 @@ const std::string Game = "move e2e4; move d7d5; move e4d5; move c7c6; move d5c6;
 
 // What a player sees of the game, and what taking moves back relies on.
 struct Seen {
-    std::string Record, Side, Trays, Offered, History;
+    std::string Record, Side, Trays, Offered, History, San;
     int Castle1 = -1, Castle2 = -1;
     std::vector<int> Promotions;
     bool operator==(const Seen&) const = default;
@@ -41,7 +41,7 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen)
         << seen.Castle1 << "," << seen.Castle2 << " promotions";
     for (int turn : seen.Promotions)
         out << " " << turn;
-    return out << " moves " << seen.Offered;
+    return out << " moves " << seen.Offered << " san " << seen.San;
 }
 
 Seen Look(GameWorld& game)
@@ -56,6 +56,7 @@ Seen Look(GameWorld& game)
     seen.Trays = lines["trays"];
     seen.Offered = lines["moves"];
     seen.History = lines["history"];
+    seen.San = lines["san"];
     if (auto* history = game.world.FindInScene<Move>()) {
         seen.Castle1 = history->CastleMove1;
         seen.Castle2 = history->CastleMove2;
