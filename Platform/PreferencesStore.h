@@ -68,11 +68,14 @@ public:
     // The opening news the first time it is asked for, Clean after that, so
     // that the player hears it once however many scenes open.
     OpeningNews TakeOpeningNews();
-    // Whether the key holds a value kept for this run that has not been
-    // stored yet (its last write was refused and asked to be kept).
-    bool IsKeptOnlyForThisRun(const std::string& key) const { return m_pending.contains(key); }
-    // Writes of this run that were not stored, and why the last one was not.
+    // Writes of this run that were not stored, and why the last one was not;
+    // and those of one key, so that a key written often is told of once.
     int UnstoredWrites() const { return m_unstoredWrites; }
+    int UnstoredWritesOf(const std::string& key) const
+    {
+        auto it = m_unstoredByKey.find(key);
+        return it == m_unstoredByKey.end() ? 0 : it->second;
+    }
     const std::string& LastUnstoredReason() const { return m_lastUnstoredReason; }
 
 protected:
@@ -93,6 +96,7 @@ private:
 
     bool m_newsTaken = false;
     int m_unstoredWrites = 0;
+    std::map<std::string, int> m_unstoredByKey;
     std::string m_lastUnstoredReason;
 };
 
@@ -116,7 +120,6 @@ inline WriteResult WriteText(const std::string& key, const std::string& value, I
 inline bool Contains(const std::string& key) { return Store().Contains(key); }
 inline bool HoldsUnreadable(const std::string& key) { return Store().HoldsUnreadable(key); }
 inline bool HoldsText(const std::string& key) { return Store().HoldsText(key); }
-inline bool IsKeptOnlyForThisRun(const std::string& key) { return Store().IsKeptOnlyForThisRun(key); }
 }
 
 }

@@ -248,13 +248,16 @@ void GameKeeper::KeepNow()
         return;
     }
     m_isKept = true;
-    bool told = duo::Preferences::IsKeptOnlyForThisRun(GameInProgressKey);
     duo::WriteResult result = duo::Preferences::WriteText(GameInProgressKey, text, duo::IfNotStored::KeepForThisRun);
-    // Told once, until a store sticks again: the game is still kept for this
-    // run, so Exit and Continue go on working. A store that refused its place
-    // when it was opened has said already that nothing can be saved.
-    bool refused_at_opening = duo::Preferences::Store().Opening().What == duo::OpeningNews::Finding::Refused;
-    if (!result && !told && !refused_at_opening) {
+    // Told once a run, at the first move that could not be kept: the game is
+    // still kept for this run, so Exit and Continue go on working, and a
+    // notice at every move would only get in the way of play. A store that
+    // refused its place when it was opened has said already that nothing can
+    // be saved.
+    const duo::PreferencesStore& store = duo::Preferences::Store();
+    bool first = store.UnstoredWritesOf(GameInProgressKey) == 1;
+    bool refused_at_opening = store.Opening().What == duo::OpeningNews::Finding::Refused;
+    if (!result && first && !refused_at_opening) {
         const Moves* last = m_history->Top();
         const Piece* mover = last ? last->Piece.Get() : nullptr;
         Notice::StoredOrTold(result, "The game in progress cannot be kept for next time",

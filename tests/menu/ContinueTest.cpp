@@ -328,10 +328,25 @@ TEST(ContinueGame, AKeptGameThatIsNotStoredIsToldOnceAndStillContinuesThisRun)
     Continue(game);
     EXPECT_EQ(game.DumpLine("history"), "3");
 
-    // Once a store sticks again, a later refusal is told again.
+    // Once a store has stuck again, the game is kept for next time; a later
+    // refusal in the same run is not told again, and play goes on.
     store.Refusal.clear();
     game.Run("move b8c6");
     store.Refusal = "the folder is read-only";
     game.Run("move f1b5");
-    EXPECT_EQ(game.DumpLine("notice"), "The game in progress cannot be kept for next time: the folder is read-only.");
+    EXPECT_EQ(game.DumpLine("notice"), "none");
+    EXPECT_EQ(game.DumpLine("history"), "5");
+
+    // A store that could not be used at all has said so as the game opened:
+    // the moves it cannot keep are not told of again.
+    storetest::TestStore refused;
+    refused.Found({duo::OpeningNews::Finding::Refused, "the folder is read-only"});
+    refused.Refusal = "the folder is read-only";
+    GameWorld opened(refused);
+    EXPECT_EQ(opened.DumpLine("notice"), "Nothing can be saved: the folder is read-only.");
+    opened.Run("press NoticeCard; press PlayButton; move e2e4; move e7e5");
+    EXPECT_EQ(opened.DumpLine("notice"), "none");
+    opened.Run("press ExitButton; wait 0.5");
+    Continue(opened);
+    EXPECT_EQ(opened.DumpLine("history"), "2");
 }
