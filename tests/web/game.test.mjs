@@ -229,7 +229,8 @@ describe('game', () => {
     await page.keyboard.type('Full');
     await tap(page, 'SaveConfirmButton');
     const says = 'The game was not saved: the browser\'s storage for this page is full.';
-    await waitFor(async () => (await lastFrame(page)).some((item) => item.kind === 'text' && item.name === says),
+    // The notice may be laid out on more than one line.
+    await waitFor(async () => (await lastFrame(page)).some((item) => item.kind === 'text' && item.name.split('\n').join(' ') === says),
       {what: 'the notice'});
     assert.equal(await scene(page), 'Chess');
     assert.ok(await centre(page, 'SaveNameInput'), 'the save panel stays open');
