@@ -14,6 +14,10 @@ inline constexpr const char* LoadedLevelKey = "LoadedLevel";
 // text: one save slot, a slot record; empty (or absent) for an empty slot.
 inline constexpr const char* SavedGameKeyPrefix = "SavedGame";
 inline constexpr int SlotCount = 10;
+// text: the game in progress, kept after every move and every take-back so
+// that it can be continued after the game was closed (a KeptGame text);
+// empty once that game has ended. The explicit saves above are apart from it.
+inline constexpr const char* GameInProgressKey = "GameInProgress";
 
 // The key of save slot `slot` (0 to 9): "SavedGame" and the slot's digit.
 inline std::string SavedGameKey(int slot)
