@@ -125,7 +125,8 @@ bool World::IsAtRest() const
 
 double World::PassTimeAtRest(double seconds)
 {
-    if (!IsAtRest() || !(seconds > 0))
+    // Input that has come since does not count: the time passed before it.
+    if (m_quietFrames < RestFrames || m_quietFixedSteps < RestFixedSteps || !(seconds > 0))
         return 0;
     double passed = std::min(seconds, SecondsUntilDue());
     m_clock.Pass(passed);

@@ -137,9 +137,10 @@ public:
     double SecondsUntilDue() const { return m_scheduler.SecondsUntilDue(); }
     // The backend drew a picture that differs from the one before.
     void NotePictureChanged() { m_quietFrames = 0, m_quietFixedSteps = 0; }
-    // Time that passed while the world was at rest, as the frames that did
-    // not run would have let it pass: up to the moment the next timed wait
-    // or delayed call is due, never beyond. Returns the seconds let pass.
+    // Time that passed while the world was at rest (input that has come
+    // since woke it), as the frames that did not run would have let it
+    // pass: up to the moment the next timed wait or delayed call is due,
+    // never beyond. Returns the seconds let pass.
     double PassTimeAtRest(double seconds);
 
     // Time and the device.
