@@ -23,8 +23,20 @@ const idleSeconds = Math.max(1, Number(option('--idle-seconds', 10)) || 10);
 const ourSite = path.resolve(option('--site', path.join(repo, 'build-web/site')));
 const peerSite = path.resolve(option('--peer', path.join(repo, 'benchmarks/peer/site')));
 
-// Counts the animation-frame callbacks the page runs, whoever asks for them.
+// Counts the animation-frame callbacks the page runs, whoever asks for them;
+// and marks when the frame that shows a page's first board has been painted
+// (the task after that frame's animation frame), the same way on every page.
 function countFrames() {
+  const mark = performance.mark.bind(performance);
+  const firsts = new Set(['duo-first-frame', 'peer-first-board', 'blank-first-board']);
+  performance.mark = (name, options) => {
+    const entry = mark(name, options);
+    if (firsts.has(name)) {
+      firsts.clear();
+      requestAnimationFrame(() => setTimeout(() => mark('first-board-painted')));
+    }
+    return entry;
+  };
   window.duoAnimationFrames = 0;
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
@@ -76,33 +88,49 @@ const pages = {
 };
 
 async function load(browser, kind, url) {
-  const before = new Set(rendererPids());
   const context = await browser.newContext({...Phone, serviceWorkers: 'block'});
   await context.addInitScript(countFrames);
   const page = await context.newPage();
   await page.goto(url);
   const mark = pages[kind].mark;
   await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, {timeout: 15000});
-  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, {timeout: 5000})
+  await page.waitForFunction(() => performance.getEntriesByName('first-board-painted').length > 0, null, {timeout: 5000})
     .catch(() => {});
   // A second for the page to settle (and to fetch what it fetches after its first frame).
   await page.waitForTimeout(1000);
   const result = await page.evaluate((m) => {
     const first = performance.getEntriesByName(m)[0].startTime;
-    const paint = performance.getEntriesByName('first-contentful-paint')[0];
+    const paint = performance.getEntriesByName('first-board-painted')[0];
     const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
     const files = entries.map((e) => ({name: new URL(e.name).pathname, start: e.startTime, wire: e.encodedBodySize}));
     return {first, paint: paint ? paint.startTime : NaN, files};
   }, mark);
-  // The page's renderer is the new one that holds the most.
-  const fresh = rendererPids().filter((pid) => !before.has(pid));
-  let pid = 0, memory = 0;
-  for (const candidate of fresh) {
+  // The page's renderer is the one that works while the page does: the
+  // page spins for a moment and the process whose CPU time jumps is it.
+  const candidates = rendererPids().map((pid) => {
     try {
-      const kb = memoryKb(candidate);
-      if (kb > memory) [pid, memory] = [candidate, kb];
+      return {pid, cpu: cpuNs(pid)};
+    } catch {
+      return {pid, cpu: NaN};
+    }
+  });
+  await page.evaluate(() => {
+    const t = performance.now();
+    while (performance.now() - t < 200);
+  });
+  let pid = 0, most = 0;
+  for (const c of candidates) {
+    try {
+      const spent = cpuNs(c.pid) - c.cpu;
+      if (spent > most) [pid, most] = [c.pid, spent];
     } catch {}
   }
+  // Then a moment for the page to be still again before its memory is read.
+  await page.waitForTimeout(300);
+  let memory = NaN;
+  try {
+    if (pid) memory = memoryKb(pid);
+  } catch {}
   // The first load: everything whose fetch began before the first frame.
   const firstLoad = result.files.filter((f) => f.start <= result.first).reduce((sum, f) => sum + f.wire, 0);
   const settled = result.files.reduce((sum, f) => sum + f.wire, 0);
