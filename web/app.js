@@ -9,7 +9,17 @@
     if (window.performance && performance.mark) performance.mark(name);
   }
   mark('duo-script');
-  var wasm = fetch('duochess.wasm', {credentials: 'same-origin'});
+  // The program is compiled while it downloads, before the runtime script
+  // is in; it is instantiated once that has come.
+  function fetchProgram() {
+    return fetch('duochess.wasm', {credentials: 'same-origin'});
+  }
+  function compileBytes() {
+    return fetchProgram().then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); });
+  }
+  var compiled = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetchProgram()).catch(compileBytes) // a server that does not say application/wasm
+    : compileBytes();
 
   // Each face comes in two files: the characters of the game's own texts,
   // which the first frame needs, and the rest of Latin-1, which the browser
@@ -55,18 +65,10 @@
   }
 
   function startProgram(imports, receive) {
-    var ready;
-    if (WebAssembly.instantiateStreaming) {
-      ready = wasm.then(function (response) {
-        return WebAssembly.instantiateStreaming(response.clone(), imports).catch(function () {
-          // A server that does not say application/wasm: compile from bytes.
-          return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-        });
-      });
-    } else {
-      ready = wasm.then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.instantiate(b, imports); });
-    }
-    ready.then(function (result) { mark('duo-program'); receive(result.instance); }, function (error) {
+    compiled.then(function (module) { return WebAssembly.instantiate(module, imports); }).then(function (instance) {
+      mark('duo-program');
+      receive(instance);
+    }, function (error) {
       console.error('The game could not be loaded.', error);
       fail('Duo Chess could not be loaded. Reload the page to try again.');
     });
@@ -96,6 +98,7 @@
     });
   }
 
-  // Both scripts are deferred: the program's is in by DOMContentLoaded.
+  // This script runs as soon as it is read; the runtime's is deferred, so it
+  // is in by DOMContentLoaded.
   document.addEventListener('DOMContentLoaded', start);
 })();

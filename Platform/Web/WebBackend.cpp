@@ -131,6 +131,7 @@ public:
     void PageChanged()
     {
         m_fits.clear();
+        m_widths.clear();
         Invalidate();
     }
 
@@ -508,11 +509,26 @@ private:
             m_fits.clear();
         bool bold = item.Bold;
         FittedText fitted = FitText(item.Label, item.Width, item.FontSize, item.MaxLines, item.MinFontSize,
-                                    [bold](std::string_view line, float size) {
-                                        std::string text(line);
-                                        return duo_web_measure(text.c_str(), size, bold ? 1 : 0);
-                                    });
+                                    [this, bold](std::string_view line, float size) { return Measure(line, size, bold); });
         return m_fits.emplace(std::move(key), std::move(fitted)).first->second;
+    }
+
+    // The width of a line at a size. The page's canvas lays text out
+    // without hinting, so a line's width is in proportion to the font size:
+    // each line is measured by the page once, at one size, however many
+    // sizes a label is tried at while it is fitted.
+    float Measure(std::string_view line, float size, bool bold)
+    {
+        constexpr float ReferenceSize = 100;
+        std::string key(1, bold ? 'b' : 'r');
+        key.append(line);
+        auto it = m_widths.find(key);
+        if (it == m_widths.end()) {
+            if (m_widths.size() > 4096)
+                m_widths.clear();
+            it = m_widths.emplace(key, duo_web_measure(key.c_str() + 1, ReferenceSize, bold ? 1 : 0)).first;
+        }
+        return it->second * size / ReferenceSize;
     }
 
     // Whether an item lies wholly outside the canvas (a menu page slid
@@ -610,6 +626,7 @@ private:
     std::unordered_map<std::string, int> m_figureIds;
     std::vector<uint8_t> m_pixels;
     std::unordered_map<std::string, FittedText> m_fits;
+    std::unordered_map<std::string, float> m_widths;
 
     App m_app;
     World m_world;
