@@ -61,7 +61,6 @@ void World::RunFrame(double delta_seconds)
 
     bool had_input = m_input.HasQueued() || m_input.IsPointerHeld();
     int fixed_steps = 0;
-    int started = 0;
 
     m_clock.Advance(delta_seconds);
     // 1.
@@ -72,7 +71,7 @@ void World::RunFrame(double delta_seconds)
         ++fixed_steps;
     });
     // 3 and 4.
-    started = m_tree.StartPending();
+    int started = m_tree.StartPending();
     m_tree.RunFrameUpdates();
     // 5.
     m_scheduler.ResumeRoutines();

@@ -126,9 +126,9 @@ public:
     // the world is at rest after RestFrames quiet frames in a row, with
     // RestFixedSteps fixed steps among those after the first, while no input
     // waits, no press is held, no scene is asked for and nothing changed
-    // since the last frame. A backend may then
-    // stop running frames until input arrives or SecondsUntilDue() has
-    // passed; headless runs step on regardless.
+    // since the last frame. A backend may then stop running frames until
+    // input arrives or SecondsUntilDue() has passed; headless runs step on
+    // regardless.
     static constexpr int RestFrames = 3;
     static constexpr int RestFixedSteps = 2;
     bool IsAtRest() const;
