@@ -13,6 +13,12 @@ void Clock::Advance(double delta_seconds)
     GameTime += delta_seconds * GameSpeed;
 }
 
+void Clock::Pass(double seconds)
+{
+    RealTime += seconds;
+    GameTime += seconds * GameSpeed;
+}
+
 float FrameSeconds() { return World::Current()->GameClock().FrameSeconds; }
 
 // A routine may be made outside any world, in a test; its waits then count

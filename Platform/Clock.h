@@ -19,6 +19,8 @@ public:
 
     // Begins a frame that lasted `delta_seconds` of real time.
     void Advance(double delta_seconds);
+    // Lets time pass between frames, with no frame and no fixed step.
+    void Pass(double seconds);
 
     // Adds the frame's game time to the fixed-step accumulator and calls `step`
     // once for every whole fixed step it holds. After a stall the rest is

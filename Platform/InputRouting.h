@@ -42,6 +42,10 @@ public:
     void Deliver();
     // Forgets the queued events, the press under way and the focus.
     void Clear();
+    // Whether events wait for the next frame.
+    bool HasQueued() const { return !m_queue.empty(); }
+    // Whether a press (or a drag) is under way.
+    bool IsPointerHeld() const { return m_pointer.Down; }
 
     // The topmost press target under a point, in draw order.
     SceneObject* PressTargetAt(Vec2 position) const;

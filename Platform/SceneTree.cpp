@@ -254,14 +254,17 @@ void SceneTree::FixedStep()
     });
 }
 
-void SceneTree::StartPending()
+int SceneTree::StartPending()
 {
-    ForEachLive([](Component& component) {
+    int started = 0;
+    ForEachLive([&started](Component& component) {
         if (!component.m_started) {
             component.m_started = true;
+            ++started;
             component.OnStart();
         }
     });
+    return started;
 }
 
 void SceneTree::RunFrameUpdates()

@@ -58,12 +58,14 @@ public:
 
     // The frame phases, each over the live components in tree order.
     void FixedStep();
-    void StartPending();
+    // Returns how many components started.
+    int StartPending();
     void RunFrameUpdates();
 
     // Counts every change to what the frame phases and lookups walk: objects
     // added, removed, moved or shown and hidden, and components added or woken.
     void Changed() { ++m_version; }
+    long Version() const { return m_version; }
     // Marks every object gone and frees it, templates too.
     void Clear();
 

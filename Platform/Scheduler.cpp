@@ -1,6 +1,7 @@
 #include "Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Clock.h"
 #include "Component.h"
@@ -16,6 +17,7 @@ void Scheduler::StartRoutine(Component& owner, Routine routine)
     if (!handle)
         return;
     m_routines.push_back({&owner, owner.Token(), handle});
+    ++m_changes;
     handle.resume();
 }
 
@@ -52,27 +54,51 @@ void Scheduler::ResumeRoutines()
             break;
         }
         if (ready && token.Alive) {
+            ++m_changes;
             wait.Condition = nullptr;
             wait.Kind = WaitKind::None;
             handle.resume();
         }
     }
-    std::erase_if(m_routines, [](RoutineEntry& entry) {
+    std::erase_if(m_routines, [this](RoutineEntry& entry) {
         if (entry.OwnerToken->Alive && !entry.Handle.done())
             return false;
         entry.Handle.destroy();
+        ++m_changes;
         return true;
     });
 }
 
 void Scheduler::EndRoutinesOfGone()
 {
-    std::erase_if(m_routines, [](RoutineEntry& entry) {
+    std::erase_if(m_routines, [this](RoutineEntry& entry) {
         if (entry.OwnerToken->Alive)
             return false;
         entry.Handle.destroy();
+        ++m_changes;
         return true;
     });
+}
+
+double Scheduler::SecondsUntilDue() const
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    auto consider = [&](double seconds) { soonest = std::min(soonest, std::max(0.0, seconds)); };
+    for (const RoutineEntry& entry : m_routines) {
+        // A routine of a hidden object is not resumed, whatever its time.
+        if (!entry.OwnerToken->Alive || entry.Handle.done() || !entry.Owner->Owner().IsShown())
+            continue;
+        const WaitState& wait = entry.Handle.promise().Wait;
+        if (wait.Kind == WaitKind::RealSeconds)
+            consider(wait.Deadline - m_clock.RealTime);
+        else if (wait.Kind == WaitKind::GameSeconds && m_clock.GameSpeed > 0)
+            consider((wait.Deadline - m_clock.GameTime) / m_clock.GameSpeed);
+    }
+    if (m_clock.GameSpeed > 0)
+        for (const DelayedCall& call : m_delayed)
+            if (call.OwnerToken->Alive)
+                consider((call.Due - m_clock.GameTime) / m_clock.GameSpeed);
+    return soonest;
 }
 
 // Tweens ----------------------------------------------------------------------------------------
@@ -80,6 +106,7 @@ void Scheduler::EndRoutinesOfGone()
 void Scheduler::StartTween(SceneObject& target, TweenProperty property, Vec3 to, float duration, Ease ease)
 {
     std::erase_if(m_tweens, [&](Tween& t) { return t.Target.Get() == &target && t.Property == property; });
+    ++m_changes;
     Vec3 from = property == TweenProperty::Position ? target.Position()
         : property == TweenProperty::LocalPosition  ? target.LocalPosition
                                                     : target.LocalScale;
@@ -93,6 +120,8 @@ void Scheduler::StartTween(SceneObject& target, TweenProperty property, Vec3 to,
 
 void Scheduler::AdvanceTweens()
 {
+    if (!m_tweens.empty())
+        ++m_changes;
     for (auto& tween : m_tweens) {
         SceneObject* target = tween.Target.Get();
         if (!target)
@@ -125,6 +154,7 @@ void Scheduler::AdvanceTweens()
 void Scheduler::CallAfter(Component& owner, float delay, std::function<void()> call, std::string label)
 {
     m_delayed.push_back({owner.Token(), std::move(label), m_clock.GameTime + delay, std::move(call)});
+    ++m_changes;
 }
 
 bool Scheduler::HasDelayedCall(const std::string& label) const
@@ -136,10 +166,13 @@ void Scheduler::FireDelayedCalls()
 {
     std::vector<DelayedCall> due;
     std::erase_if(m_delayed, [&](DelayedCall& call) {
-        if (!call.OwnerToken->Alive)
+        if (!call.OwnerToken->Alive) {
+            ++m_changes;
             return true;
+        }
         if (m_clock.GameTime + TimeEpsilon < call.Due)
             return false;
+        ++m_changes;
         due.push_back(std::move(call));
         return true;
     });
@@ -150,6 +183,7 @@ void Scheduler::FireDelayedCalls()
 
 void Scheduler::Clear()
 {
+    ++m_changes;
     for (auto& entry : m_routines)
         entry.Handle.destroy();
     m_routines.clear();

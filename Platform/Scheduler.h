@@ -51,8 +51,18 @@ public:
 
     void Clear();
 
+    // Counts everything that ran or changed here: routines started, resumed
+    // or ended, tweens started or advanced, delayed calls made, fired or
+    // dropped. A frame that leaves it as it was ran none of them.
+    long Changes() const { return m_changes; }
+    // Real seconds until the soonest timed wait of a shown routine or the
+    // soonest delayed call is due (0 when one is due now); infinite when
+    // none is waiting on time.
+    double SecondsUntilDue() const;
+
 private:
     const Clock& m_clock;
+    long m_changes = 0;
 
     struct RoutineEntry {
         Component* Owner;

@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Log.h"
@@ -58,13 +59,19 @@ void World::RunFrame(double delta_seconds)
     World* previous = g_current;
     g_current = this;
 
+    bool had_input = m_input.HasQueued() || m_input.IsPointerHeld();
+    int fixed_steps = 0;
+
     m_clock.Advance(delta_seconds);
     // 1.
     m_input.Deliver();
     // 2.
-    m_clock.RunFixedSteps(delta_seconds, [this] { m_tree.FixedStep(); });
+    m_clock.RunFixedSteps(delta_seconds, [this, &fixed_steps] {
+        m_tree.FixedStep();
+        ++fixed_steps;
+    });
     // 3 and 4.
-    m_tree.StartPending();
+    int started = m_tree.StartPending();
     m_tree.RunFrameUpdates();
     // 5.
     m_scheduler.ResumeRoutines();
@@ -78,13 +85,52 @@ void World::RunFrame(double delta_seconds)
         m_tree.FreeDestroyed();
     }
     // 8.
-    if (m_scenes.HasRequest()) {
+    bool opened = m_scenes.HasRequest();
+    if (opened) {
         std::string note = m_scenes.TakeRequestNote();
         std::string name = m_scenes.TakeRequest();
         OpenSceneNow(name, note);
     }
 
+    // Changes made between frames (by the backend) count with this frame.
+    long activity = Activity();
+    bool changed = activity != m_lastActivity;
+    m_lastActivity = activity;
+    if (had_input || started > 0 || opened || changed) {
+        m_quietFrames = 0;
+        m_quietFixedSteps = 0;
+    } else {
+        // What a handler noted in the first quiet frame is acted on in the
+        // frames and fixed steps after it.
+        if (m_quietFrames > 0)
+            m_quietFixedSteps += fixed_steps;
+        ++m_quietFrames;
+    }
+
     g_current = previous ? previous : this;
+}
+
+long World::Activity() const
+{
+    // Each part only ever counts up, so a plain sum tells whether any moved.
+    return m_scheduler.Changes() + m_tree.Version() + m_device.Vibrations() + m_device.Announcements() +
+        m_device.Exports() + m_scenes.OpenedCount();
+}
+
+bool World::IsAtRest() const
+{
+    return m_quietFrames >= RestFrames && m_quietFixedSteps >= RestFixedSteps && Activity() == m_lastActivity &&
+        !m_input.HasQueued() && !m_input.IsPointerHeld() && !m_scenes.HasRequest();
+}
+
+double World::PassTimeAtRest(double seconds)
+{
+    // Input that has come since does not count: the time passed before it.
+    if (m_quietFrames < RestFrames || m_quietFixedSteps < RestFixedSteps || !(seconds > 0))
+        return 0;
+    double passed = std::min(seconds, SecondsUntilDue());
+    m_clock.Pass(passed);
+    return passed;
 }
 
 void World::StartRoutine(Component& owner, Routine routine)

@@ -118,6 +118,33 @@ public:
     // nothing animates and the draw list is unchanged.
     bool IsAnimating() const { return m_scheduler.IsAnimating(); }
 
+    // Rest. A frame is quiet when no input came, no component started, no
+    // routine started, resumed or ended, no tween ran, no delayed call was
+    // made or fired, the tree did not change, nothing was said, vibrated or
+    // exported, no scene opened, and (as the backend tells) the picture did
+    // not change. Handlers and waiting conditions read the state, so a frame
+    // after a quiet one would be quiet too; but a handler may note something
+    // in one frame and act on it in the next, or at the next fixed step. So
+    // the world is at rest after RestFrames quiet frames in a row, with
+    // RestFixedSteps fixed steps among those after the first, while no input
+    // waits, no press is held, no scene is asked for and nothing changed
+    // since the last frame. A backend may then stop running frames until
+    // input arrives or SecondsUntilDue() has passed; headless runs step on
+    // regardless.
+    static constexpr int RestFrames = 3;
+    static constexpr int RestFixedSteps = 2;
+    bool IsAtRest() const;
+    // Real seconds until a timed wait or a delayed call is due; infinite
+    // when nothing waits on time.
+    double SecondsUntilDue() const { return m_scheduler.SecondsUntilDue(); }
+    // The backend drew a picture that differs from the one before.
+    void NotePictureChanged() { m_quietFrames = 0, m_quietFixedSteps = 0; }
+    // Time that passed while the world was at rest (input that has come
+    // since woke it), as the frames that did not run would have let it
+    // pass: up to the moment the next timed wait or delayed call is due,
+    // never beyond. Returns the seconds let pass.
+    double PassTimeAtRest(double seconds);
+
     // Time and the device.
     Clock& GameClock() { return m_clock; }
     const Clock& GameClock() const { return m_clock; }
@@ -133,6 +160,8 @@ public:
 
 private:
     void ClearScene();
+    // A fingerprint of what a frame may change, compared before and after it.
+    long Activity() const;
 
     // The scheduler reads the clock and input routing reads the tree, so
     // those come first.
@@ -142,6 +171,10 @@ private:
     SceneTree m_tree;
     Scheduler m_scheduler;
     InputRouting m_input;
+
+    long m_lastActivity = -1;
+    int m_quietFrames = 0;
+    int m_quietFixedSteps = 0;
 };
 
 // The canvas is always 1080 units across, so layouts and drags agree at any

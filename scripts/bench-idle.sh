@@ -2,7 +2,8 @@
 # An idle game window at rest: duochess in its window under Xvfb, on a game in
 # progress, left alone. After it has settled, the CPU time the process (all
 # its threads) uses over some seconds is read from /proc, as a percentage of
-# one core.
+# one core; and the window says how many frames it drew in all, and how many
+# logic frames it ran once it had first come to rest (none, when it sleeps).
 # usage: scripts/bench-idle.sh BUILD_DIR   (writes BUILD_DIR/bench-idle.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,12 +55,14 @@ percent=$(awk -v cpu=$((after - before)) -v ns=$((end - start)) 'BEGIN { printf 
 # only the first few (the first frame, the window being shown) should be.
 closing=$(grep -h "Window closed" "$tmp/game.log" || true)
 drawn=$(printf '%s\n' "$closing" | sed -n 's/.* \([0-9][0-9]*\) of them drawn.*/\1/p')
-[ -n "$drawn" ] || { echo "bench-idle: the window did not say how many frames it drew" >&2; cat "$tmp/game.log" >&2; exit 1; }
-echo "idle game window: $percent % of a core over $seconds s; $drawn frames drawn in the whole run"
+rested=$(printf '%s\n' "$closing" | sed -n 's/.* \([0-9][0-9]*\) after first coming to rest.*/\1/p')
+[ -n "$drawn" ] && [ -n "$rested" ] || { echo "bench-idle: the window did not say how many frames it ran" >&2; cat "$tmp/game.log" >&2; exit 1; }
+echo "idle game window: $percent % of a core over $seconds s; $drawn frames drawn in the whole run, $rested logic frames after first coming to rest"
 echo "$closing"
 cat > "$out/bench-idle.json" <<JSON
 {"benchmarks": [
   {"name": "IdleWindowCpu", "run_name": "IdleWindowCpu", "aggregate_name": "median", "real_time": 0, "time_unit": "ms", "value": $percent},
-  {"name": "IdleWindowFramesDrawn", "run_name": "IdleWindowFramesDrawn", "aggregate_name": "median", "real_time": 0, "time_unit": "ms", "value": $drawn}
+  {"name": "IdleWindowFramesDrawn", "run_name": "IdleWindowFramesDrawn", "aggregate_name": "median", "real_time": 0, "time_unit": "ms", "value": $drawn},
+  {"name": "IdleWindowLogicFrames", "run_name": "IdleWindowLogicFrames", "aggregate_name": "median", "real_time": 0, "time_unit": "ms", "value": $rested}
 ]}
 JSON

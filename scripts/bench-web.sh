@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The browser build's figures for ./bench: what a first visit downloads and
-# the time from navigation to the first drawn frame, in headless chromium.
+# The browser build's figures for ./bench, each next to the peer page's from
+# the same run: the browser build, the peer page (benchmarks/peer/: a board
+# from chessground and chess.js, bundled with esbuild) and a blank page that
+# paints one canvas at our size, loaded in turns in headless chromium at
+# 390 x 844, device scale 3, 10 fresh contexts each (tests/web/compare.mjs).
 # usage: scripts/bench-web.sh BENCH_DIR   (writes BENCH_DIR/bench-web.json)
 set -euo pipefail
 out=$(realpath "${1:?usage: scripts/bench-web.sh BENCH_DIR}")
@@ -9,6 +12,7 @@ source web/build.sh
 web_build duochess_web_site
 need_packages chromium
 command -v npm > /dev/null || need_packages npm
+(cd benchmarks/peer && npm ci --no-audit --no-fund --loglevel=error && node build.mjs)
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node measure.mjs --runs 9 --json "$out/bench-web.json"
+node compare.mjs --runs 10 --idle-runs 3 --idle-seconds 10 --json "$out/bench-web.json"

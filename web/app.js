@@ -9,18 +9,44 @@
     if (window.performance && performance.mark) performance.mark(name);
   }
   mark('duo-script');
-  var wasm = fetch('duochess.wasm', {credentials: 'same-origin'});
-
-  function face(file, weight) {
-    if (typeof FontFace === 'undefined') return Promise.resolve();
-    var font = new FontFace('DuoSans', 'url(fonts/' + file + ') format("woff2")', {weight: weight});
-    return font.load().then(function (loaded) { document.fonts.add(loaded); });
+  // The program is compiled while it downloads, before the runtime script
+  // is in; it is instantiated once that has come.
+  function fetchProgram() {
+    return fetch('duochess.wasm', {credentials: 'same-origin'});
   }
-  var fonts = Promise.all([face('DuoSans.woff2', 'normal'), face('DuoSans-Bold.woff2', 'bold')]).then(function () {
-    mark('duo-fonts');
-  }, function (error) {
-    console.warn('The game font could not be loaded; using the system font.', error);
-  });
+  function compileBytes() {
+    return fetchProgram().then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); });
+  }
+  var compiled = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetchProgram()).catch(compileBytes) // a server that does not say application/wasm
+    : compileBytes();
+
+  // Each face comes in two files: the characters of the game's own texts,
+  // which the first frame needs, and the rest of Latin-1, which the browser
+  // fetches only when a name shows one of them (the game draws again then).
+  function face(file, weight, range) {
+    return new FontFace('DuoSans', 'url(fonts/' + file + ') format("woff2")', {weight: weight, unicodeRange: range});
+  }
+  var fonts = Promise.resolve();
+  if (typeof FontFace !== 'undefined') {
+    var first = [face('DuoSans.woff2', 'normal', '@FIRST_RANGE@'), face('DuoSans-Bold.woff2', 'bold', '@FIRST_RANGE@')];
+    [face('DuoSans-More.woff2', 'normal', '@MORE_RANGE@'), face('DuoSans-Bold-More.woff2', 'bold', '@MORE_RANGE@')]
+      .forEach(function (later) { document.fonts.add(later); });
+    fonts = Promise.all(first.map(function (f) { return f.load().then(function (loaded) { document.fonts.add(loaded); }); }))
+      .then(function () {
+        mark('duo-fonts');
+      }, function (error) {
+        console.warn('The game font could not be loaded; using the system font.', error);
+      });
+  }
+
+  // What the first frame does not need comes after it: the tab's icon.
+  function afterFirstFrame() {
+    var icon = document.getElementById('icon');
+    if (!icon) return;
+    icon.type = 'image/png';
+    icon.href = 'icons/icon-192.png';
+  }
 
   // The game's log comes as "[level] text" lines.
   function log(line) {
@@ -39,18 +65,10 @@
   }
 
   function startProgram(imports, receive) {
-    var ready;
-    if (WebAssembly.instantiateStreaming) {
-      ready = wasm.then(function (response) {
-        return WebAssembly.instantiateStreaming(response.clone(), imports).catch(function () {
-          // A server that does not say application/wasm: compile from bytes.
-          return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-        });
-      });
-    } else {
-      ready = wasm.then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.instantiate(b, imports); });
-    }
-    ready.then(function (result) { mark('duo-program'); receive(result.instance); }, function (error) {
+    compiled.then(function (module) { return WebAssembly.instantiate(module, imports); }).then(function (instance) {
+      mark('duo-program');
+      receive(instance);
+    }, function (error) {
       console.error('The game could not be loaded.', error);
       fail('Duo Chess could not be loaded. Reload the page to try again.');
     });
@@ -68,6 +86,10 @@
       window.duo = module;
       mark('duo-start');
       module._duo_start();
+      if (document.fonts && document.fonts.addEventListener) {
+        document.fonts.addEventListener('loadingdone', function () { module._duo_web_invalidate(); });
+      }
+      setTimeout(afterFirstFrame, 0);
       if ('serviceWorker' in navigator && window.isSecureContext) {
         navigator.serviceWorker.register('sw.js').catch(function (error) {
           console.warn('Offline play is not available:', error);
@@ -76,6 +98,7 @@
     });
   }
 
-  // Both scripts are deferred: the program's is in by DOMContentLoaded.
+  // This script runs as soon as it is read; the runtime's is deferred, so it
+  // is in by DOMContentLoaded.
   document.addEventListener('DOMContentLoaded', start);
 })();

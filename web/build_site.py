@@ -22,18 +22,21 @@ import shutil
 import sys
 
 PAGE_FILES = ["index.html", "app.js", "manifest.webmanifest"]
+# Each face in two files: what the game's own texts use, which the first
+# frame needs, and the rest of what a name may hold, which the page fetches
+# only once a name shows such a character.
 FONTS = {
-    "DuoSans.woff2": "DejaVuSans.ttf",
-    "DuoSans-Bold.woff2": "DejaVuSans-Bold.ttf",
+    "DuoSans": "DejaVuSans.ttf",
+    "DuoSans-Bold": "DejaVuSans-Bold.ttf",
 }
 FONT_DIRS = [pathlib.Path("/usr/share/fonts/truetype/dejavu"), pathlib.Path("/usr/share/fonts/dejavu")]
 EXTRA = "\u2013\u2014\u2018\u2019\u201c\u201d\u2022\u2026\u20ac\u2190\u2192\u2191\u2193\u00d7\u2715\u2713"
 
 
-def game_characters(source: pathlib.Path) -> str:
+def game_characters(source: pathlib.Path) -> tuple[str, str]:
+    """The characters of the game's own texts (printable ASCII and every
+    other character in the game's sources), and the others a name may hold."""
     chars = set(chr(c) for c in range(0x20, 0x7F))
-    chars.update(chr(c) for c in range(0xA0, 0x100))
-    chars.update(EXTRA)
     escape = re.compile(r"\\u([0-9a-fA-F]{4})|\\U([0-9a-fA-F]{8})")
     for path in sorted((source / "Assets").rglob("*")):
         if path.suffix not in (".cpp", ".h"):
@@ -44,7 +47,20 @@ def game_characters(source: pathlib.Path) -> str:
             code = int(match.group(1) or match.group(2), 16)
             if code > 0x20 and code <= 0x10FFFF and not 0xD800 <= code <= 0xDFFF:
                 chars.add(chr(code))
-    return "".join(sorted(chars))
+    more = set(chr(c) for c in range(0xA0, 0x100)) | set(EXTRA)
+    return "".join(sorted(chars)), "".join(sorted(more - chars))
+
+
+def unicode_range(chars: str) -> str:
+    """A CSS unicode-range for the characters, in runs."""
+    codes = sorted(ord(c) for c in chars)
+    runs = []
+    for code in codes:
+        if runs and runs[-1][1] == code - 1:
+            runs[-1][1] = code
+        else:
+            runs.append([code, code])
+    return ",".join(f"U+{a:X}" if a == b else f"U+{a:X}-{b:X}" for a, b in runs)
 
 
 def find_font(name: str) -> pathlib.Path:
@@ -99,10 +115,18 @@ def main() -> None:
     for icon in sorted((web / "icons").glob("*.png")):
         shutil.copyfile(icon, site / "icons" / icon.name)
 
-    chars = game_characters(args.source)
+    first, more = game_characters(args.source)
     (site / "fonts").mkdir(exist_ok=True)
-    for out, font in FONTS.items():
-        subset(find_font(font), chars, site / "fonts" / out, cache)
+    for old in (site / "fonts").glob("*.woff2"):
+        old.unlink()
+    for name, font in FONTS.items():
+        subset(find_font(font), first, site / "fonts" / f"{name}.woff2", cache)
+        subset(find_font(font), more, site / "fonts" / f"{name}-More.woff2", cache)
+    # The page declares each file for its characters.
+    script = (site / "app.js").read_text(encoding="utf-8")
+    script = script.replace("@FIRST_RANGE@", unicode_range(first)).replace("@MORE_RANGE@", unicode_range(more))
+    (site / "app.js").write_text(script, encoding="utf-8")
+    chars = first + more
 
     for needed in ("duochess.js", "duochess.wasm"):
         if not (site / needed).exists():

@@ -118,6 +118,15 @@ function reply(request, response, file, error, stat) {
     response.writeHead(405, {Allow: 'GET, HEAD'}).end();
     return;
   }
+  // A copy the browser holds is still good while the file is unchanged: the
+  // service worker's install of a first visit then takes what the page has
+  // just fetched instead of fetching it all again.
+  const tag = `"${stat.size.toString(36)}-${Math.floor(stat.mtimeMs).toString(36)}"`;
+  headers.ETag = tag;
+  if ((request.headers['if-none-match'] || '').split(/\s*,\s*/).includes(tag)) {
+    response.writeHead(304, {ETag: tag, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding'}).end();
+    return;
+  }
   let body;
   try {
     body = fs.readFileSync(file);

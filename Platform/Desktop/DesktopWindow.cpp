@@ -180,31 +180,61 @@ int DesktopWindow::Run()
 {
     // Frames run at the game's target rate, each with its real duration
     // (clamped, so a stall does not fling the tweens). A frame whose draw list
-    // is the one on screen, with nothing moving, is not drawn, and between
-    // frames the loop sleeps in the event wait: an idle window costs next to
-    // nothing.
+    // is the one on screen, with nothing moving, is not drawn. Once the world
+    // is at rest no frame runs at all: the loop sleeps in the event wait
+    // until input comes or the game's next timed wait is due, and a blinking
+    // caret is drawn again without a frame. An idle window costs nothing.
     constexpr double LongestFrame = 0.1;
+    constexpr double Forever = 1e300;
     double last_frame = Seconds();
     double next_frame = last_frame;
     bool dirty = true;
+    bool asleep = false;
     bool caret_shown = true;
+    bool has_caret = false;
     size_t caret_text = 0;
     double caret_epoch = 0;
-    long frames = 0, drawn = 0;
+    long frames = 0, drawn = 0, frames_after_rest = 0;
+    bool rested = false;
     double drawing = 0;
     double started = last_frame;
     auto closing = [&] {
-        char line[160];
-        std::snprintf(line, sizeof line, "Window closed: %ld frames in %.1f s, %ld of them drawn (%.2f ms each)",
-                      frames, Seconds() - started, drawn, drawn > 0 ? drawing * 1000 / drawn : 0.0);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "Window closed: %ld frames in %.1f s, %ld of them drawn (%.2f ms each), %ld after first coming to rest",
+                      frames, Seconds() - started, drawn, drawn > 0 ? drawing * 1000 / drawn : 0.0, frames_after_rest);
         Log::Info(line);
         return 0;
     };
+    auto present = [&](bool caret_visible) {
+        if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+            return;
+        // With vsync the present may wait for the screen; the deadlines
+        // above still keep the frames at the target rate on average.
+        double before = Seconds();
+        Render(caret_visible);
+        drawing += Seconds() - before;
+        ++drawn;
+    };
+    // When the caret next turns on or off.
+    auto next_blink = [&](double now) {
+        double half = 0.53;
+        return caret_epoch + (std::floor((now - caret_epoch) / half) + 1) * half;
+    };
     for (;;) {
         double now = Seconds();
-        int wait_ms = static_cast<int>(std::ceil((next_frame - now) * 1000.0));
+        // Asleep, the world's clock stands at the last frame.
+        double due = asleep ? last_frame + m_world.SecondsUntilDue() : next_frame;
+        double wake = asleep && has_caret ? std::min(due, next_blink(now)) : due;
         SDL_Event event;
-        bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&event, wait_ms) != 0 : SDL_PollEvent(&event) != 0;
+        bool got = false;
+        if (wake >= Forever)
+            got = SDL_WaitEvent(&event) != 0;
+        else {
+            double wait_ms = std::ceil((wake - now) * 1000.0);
+            got = wait_ms > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min(wait_ms, 1e9))) != 0
+                              : SDL_PollEvent(&event) != 0;
+        }
         while (got) {
             switch (m_input->Handle(event)) {
             case InputRouter::Request::Quit:
@@ -228,11 +258,34 @@ int DesktopWindow::Run()
             got = SDL_PollEvent(&event) != 0;
         }
         now = Seconds();
-        if (now < next_frame)
-            continue;
 
         int rate = m_world.TargetFrameRate > 0 ? m_world.TargetFrameRate : 60;
         double period = 1.0 / rate;
+        if (asleep) {
+            // Events that reach no one (the mouse passing over) leave it asleep.
+            bool woken = dirty || !m_world.IsAtRest() || now >= due;
+            if (!woken) {
+                if (has_caret) {
+                    bool caret_visible = CaretPhase(now - caret_epoch);
+                    if (caret_visible != caret_shown) {
+                        caret_shown = caret_visible;
+                        present(caret_visible);
+                    }
+                }
+                continue;
+            }
+            // The time asleep passes for the game as the frames that did not
+            // run would have let it pass; the frame now is an ordinary one.
+            asleep = false;
+            double slept = std::max(0.0, now - last_frame);
+            double frame = std::min(slept, period);
+            m_world.PassTimeAtRest(slept - frame);
+            last_frame = now - frame;
+            next_frame = now;
+        }
+        if (now < next_frame)
+            continue;
+
         double delta = std::clamp(now - last_frame, 0.0, LongestFrame);
         last_frame = now;
         next_frame += period;
@@ -245,11 +298,13 @@ int DesktopWindow::Run()
 
         m_world.RunFrame(delta);
         ++frames;
+        if (rested)
+            ++frames_after_rest;
 
         BuildDrawList(m_world, m_next);
         // The caret restarts its blink whenever the typed text changes.
         size_t text_key = 0;
-        bool has_caret = false;
+        has_caret = false;
         for (const DrawItem& item : m_next)
             if (item.Kind == DrawKind::Caret) {
                 has_caret = true;
@@ -261,20 +316,21 @@ int DesktopWindow::Run()
             caret_epoch = now;
         }
         bool caret_visible = !has_caret || CaretPhase(now - caret_epoch);
-        bool changed = dirty || m_world.IsAnimating() || caret_visible != caret_shown || m_next != m_shown;
-        if (!changed)
-            continue;
-        std::swap(m_shown, m_next);
-        caret_shown = caret_visible;
-        dirty = false;
-        if (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
-            continue;
-        // With vsync the present may wait for the screen; the deadlines
-        // above still keep the frames at the target rate on average.
-        double before = Seconds();
-        Render(caret_visible);
-        drawing += Seconds() - before;
-        ++drawn;
+        // The caret's blink is the window's own; the world's picture is the draw list.
+        bool picture_changed = dirty || m_next != m_shown;
+        if (picture_changed)
+            m_world.NotePictureChanged();
+        bool changed = picture_changed || m_world.IsAnimating() || caret_visible != caret_shown;
+        if (changed) {
+            std::swap(m_shown, m_next);
+            caret_shown = caret_visible;
+            dirty = false;
+            present(caret_visible);
+        }
+        if (m_world.IsAtRest() && !dirty) {
+            asleep = true;
+            rested = true;
+        }
     }
 }
 

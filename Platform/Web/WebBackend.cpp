@@ -1,6 +1,7 @@
 #include "Platform/Web/WebBackend.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -115,28 +116,40 @@ public:
         m_last = duo_web_now();
         // The first frame is drawn at once, not at the next animation frame.
         Step(1.0 / 60.0);
-        emscripten_request_animation_frame_loop(
-            [](double now, void* self) -> EM_BOOL {
-                static_cast<Backend*>(self)->OnAnimationFrame(now);
-                return EM_TRUE;
-            },
-            this);
+        Wake();
     }
 
     World& GameWorld() { return m_world; }
-    void Invalidate() { m_dirty = true; }
+    void Invalidate()
+    {
+        m_dirty = true;
+        Wake();
+    }
+
+    // The page changed under the game (its size, or a font came in): lines
+    // are measured again and the frame drawn again.
+    void PageChanged()
+    {
+        m_fits.clear();
+        m_widths.clear();
+        Invalidate();
+    }
 
     void Key(const char* name)
     {
-        if (auto key = KeyPress::Read(name ? name : ""))
+        if (auto key = KeyPress::Read(name ? name : "")) {
             m_world.KeyDown(*key);
+            Wake();
+        }
     }
 
     // A press of one of the page's buttons, as a tap on the game's own.
     void PressControl(int id)
     {
-        if (SceneObject* object = Control(id))
+        if (SceneObject* object = Control(id)) {
             m_world.Input().QueueTap(*object);
+            Wake();
+        }
     }
 
     // The page's focus moved onto a button (or off them all, with -1): the
@@ -147,7 +160,7 @@ public:
         if (object || id < 0)
             m_world.Input().SetKeyFocus(object);
         m_sentFocus = id;
-        m_dirty = true;
+        Invalidate();
     }
 
     void Pointer(int kind, float x, float y)
@@ -159,6 +172,7 @@ public:
             m_world.PointerMove(p);
         else
             m_world.PointerUp(p);
+        Wake();
     }
 
     // The page's input changed: the field takes what it accepts of it.
@@ -169,7 +183,7 @@ public:
             return utf8;
         field->Text.clear();
         field->Type(utf8);
-        m_dirty = true;
+        Invalidate();
         return field->Text.c_str();
     }
 
@@ -183,7 +197,7 @@ public:
             field->Focus();
         else
             field->Unfocus();
-        m_dirty = true;
+        Invalidate();
     }
 
     void FieldSubmit(int id)
@@ -206,46 +220,107 @@ public:
     }
 
 private:
-    void OnAnimationFrame(double now)
+    // Runs the frame loop on the browser's animation frames unless it runs.
+    void Wake()
+    {
+        if (m_running)
+            return;
+        m_running = true;
+        if (m_timer) {
+            emscripten_clear_timeout(m_timer);
+            m_timer = 0;
+        }
+        emscripten_request_animation_frame_loop(
+            [](double now, void* self) -> EM_BOOL { return static_cast<Backend*>(self)->OnAnimationFrame(now); },
+            this);
+    }
+
+    // Stops the loop while the world is at rest and the picture is the one
+    // shown: no frame runs and nothing is drawn until input comes, the page
+    // asks for a redraw, or a timed wait of the game is due.
+    void Sleep()
+    {
+        m_running = false;
+        m_resting = true;
+        // What the mirrored buttons show is brought up to date once more,
+        // since it is not looked at again while the loop sleeps.
+        MirrorControls(true);
+        double due = m_world.SecondsUntilDue();
+        if (due < 1e6)
+            m_timer = emscripten_set_timeout(
+                [](void* self) {
+                    auto* backend = static_cast<Backend*>(self);
+                    backend->m_timer = 0;
+                    backend->Wake();
+                },
+                due * 1000.0 + 1.0, this);
+    }
+
+    // One animation frame; false stops the loop.
+    EM_BOOL OnAnimationFrame(double now)
     {
         double elapsed = std::max(0.0, now - m_last);
         m_last = now;
         m_sinceStep += elapsed;
-        // On displays faster than the target rate some animation frames
-        // pass without a step; the time they took goes into the next one.
-        if (m_world.TargetFrameRate > 0) {
+        double seconds = m_sinceStep / 1000.0;
+        if (m_resting) {
+            // The time asleep passes for the game as the frames that did not
+            // run would have let it pass; this frame is an ordinary one.
+            m_resting = false;
+            m_budget = 0;
+            double frame = std::min(seconds, 1.0 / std::max(m_world.TargetFrameRate, 1));
+            m_world.PassTimeAtRest(seconds - frame);
+            seconds = frame;
+        } else if (m_world.TargetFrameRate > 0) {
+            // On displays faster than the target rate some animation frames
+            // pass without a step; the time they took goes into the next one.
             double period = 1000.0 / m_world.TargetFrameRate;
             m_budget += elapsed;
             if (m_budget + 1.0 < period)
-                return;
+                return EM_TRUE;
             m_budget = std::min(m_budget - period, period);
         }
-        Step(std::min(m_sinceStep / 1000.0, MaxFrameSeconds));
+        Step(std::min(seconds, MaxFrameSeconds));
         m_sinceStep = 0;
+        if (m_world.IsAtRest() && !m_dirty) {
+            Sleep();
+            return EM_FALSE;
+        }
+        return EM_TRUE;
     }
 
     void Step(double seconds)
     {
         double started = duo_web_now();
+#if __cpp_exceptions
         try {
-            m_world.RunFrame(seconds);
-            PlaceField();
-            BuildDrawList(m_world, m_items);
-            bool changed = m_dirty || !(m_items == m_drawn);
-            if (changed) {
-                Draw();
-                ++m_draws;
-                m_drawn.swap(m_items);
-                m_dirty = false;
-            }
-            MirrorControls(changed);
+            Frame(seconds);
         } catch (const std::exception& error) {
             Log::Error(std::string("A frame stopped on an error: ") + error.what());
         }
+#else
+        Frame(seconds);
+#endif
         double spent = duo_web_now() - started;
         ++m_steps;
         m_stepTotal += spent;
         m_stepLongest = std::max(m_stepLongest, spent);
+    }
+
+    void Frame(double seconds)
+    {
+        m_world.RunFrame(seconds);
+        PlaceField();
+        BuildDrawList(m_world, m_items);
+        bool changed = m_dirty || !(m_items == m_drawn);
+        if (changed) {
+            m_world.NotePictureChanged();
+            Draw();
+            ++m_draws;
+            m_drawn.swap(m_items);
+            m_dirty = false;
+        }
+        MirrorControls(changed);
     }
 
     SceneObject* Control(int id)
@@ -443,11 +518,26 @@ private:
             m_fits.clear();
         bool bold = item.Bold;
         FittedText fitted = FitText(item.Label, item.Width, item.FontSize, item.MaxLines, item.MinFontSize,
-                                    [bold](std::string_view line, float size) {
-                                        std::string text(line);
-                                        return duo_web_measure(text.c_str(), size, bold ? 1 : 0);
-                                    });
+                                    [this, bold](std::string_view line, float size) { return Measure(line, size, bold); });
         return m_fits.emplace(std::move(key), std::move(fitted)).first->second;
+    }
+
+    // The width of a line at a size. The page's canvas lays text out
+    // without hinting, so a line's width is in proportion to the font size:
+    // each line is measured by the page once, at one size, however many
+    // sizes a label is tried at while it is fitted.
+    float Measure(std::string_view line, float size, bool bold)
+    {
+        constexpr float ReferenceSize = 100;
+        std::string key(1, bold ? 'b' : 'r');
+        key.append(line);
+        auto it = m_widths.find(key);
+        if (it == m_widths.end()) {
+            if (m_widths.size() > 4096)
+                m_widths.clear();
+            it = m_widths.emplace(key, duo_web_measure(key.c_str() + 1, ReferenceSize, bold ? 1 : 0)).first;
+        }
+        return it->second * size / ReferenceSize;
     }
 
     // Whether an item lies wholly outside the canvas (a menu page slid
@@ -545,6 +635,7 @@ private:
     std::unordered_map<std::string, int> m_figureIds;
     std::vector<uint8_t> m_pixels;
     std::unordered_map<std::string, FittedText> m_fits;
+    std::unordered_map<std::string, float> m_widths;
 
     App m_app;
     World m_world;
@@ -553,6 +644,9 @@ private:
     std::vector<DrawItem> m_items;
     std::vector<DrawItem> m_drawn;
     bool m_dirty = true;
+    bool m_running = false;
+    bool m_resting = false;
+    long m_timer = 0;
     double m_last = 0;
     double m_budget = 0;
     double m_sinceStep = 0;
@@ -645,7 +739,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* duo_web_figure_pixels(int id, int width, int
 EMSCRIPTEN_KEEPALIVE void duo_web_invalidate()
 {
     if (duo::web::g_backend)
-        duo::web::g_backend->Invalidate();
+        duo::web::g_backend->PageChanged();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* duo_web_field_set(int id, const char* utf8)

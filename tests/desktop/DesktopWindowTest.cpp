@@ -1,5 +1,9 @@
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -18,33 +22,81 @@ using namespace duo::desktop::test;
 
 namespace {
 
-// Asks the window to close, as its close button does, after some frames.
+void PushQuit()
+{
+    SDL_Event quit;
+    SDL_zero(quit);
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// Asks the window to close, as its close button does, after some frames; a
+// routine that goes on every frame keeps the world from coming to rest.
 class Closer : public Component {
 public:
     DUO_COMPONENT(Closer)
     int Frames = 0;
+    void OnCreate() override { StartRoutine(Tick()); }
+    Routine Tick()
+    {
+        for (;;)
+            co_await NextFrame();
+    }
     void OnFrame() override
     {
-        if (++Frames == 20) {
-            SDL_Event quit;
-            SDL_zero(quit);
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
+        if (++Frames == 20)
+            PushQuit();
     }
+};
+
+// Still, but for one wait of real time, after which it closes the window.
+class Sleeper : public Component {
+public:
+    DUO_COMPONENT(Sleeper)
+    int Frames = 0;
+    bool Woke = false;
+    void OnCreate() override { StartRoutine(Wait()); }
+    void OnFrame() override { ++Frames; }
+    Routine Wait()
+    {
+        co_await WaitRealSeconds(0.5);
+        Woke = true;
+        PushQuit();
+    }
+};
+
+// The SDL video driver with no display, drawn in software (the GL drivers
+// leak at exit, which the leak checker would report), for one test.
+class OffscreenVideo {
+public:
+    OffscreenVideo()
+    {
+        const char* previous = std::getenv("SDL_VIDEODRIVER");
+        m_had = previous != nullptr;
+        m_saved = previous ? previous : "";
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    ~OffscreenVideo()
+    {
+        SDL_ResetHints();
+        if (m_had)
+            setenv("SDL_VIDEODRIVER", m_saved.c_str(), 1);
+        else
+            unsetenv("SDL_VIDEODRIVER");
+    }
+
+private:
+    bool m_had = false;
+    std::string m_saved;
 };
 
 }
 
 TEST(DesktopWindow, RunsFramesUntilClosedAndEndsWithCodeZero)
 {
-    // SDL's offscreen driver stands in for a display, drawn in software (the
-    // GL drivers leak at exit, which the leak checker would report).
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = previous ? previous : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    OffscreenVideo video;
     Closer* closer = nullptr;
     SceneFixture scene([&](World& w) {
         auto& canvas = w.CreateRoot("Canvas");
@@ -57,11 +109,6 @@ TEST(DesktopWindow, RunsFramesUntilClosedAndEndsWithCodeZero)
     options.Width = 270;
     options.Height = 480;
     int code = RunWindow(scene.world, options);
-    SDL_ResetHints();
-    if (previous)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
     if (code == 1)
         GTEST_SKIP() << "SDL has no offscreen video driver here";
     EXPECT_EQ(code, 0);
@@ -133,4 +180,56 @@ TEST(DesktopWindow, ExportsIntoTheChosenFolderAndOntoTheClipboard)
     EXPECT_TRUE(exporter->Outcome.Copied);
     std::remove((folder + "/window-game.pgn").c_str());
     std::remove(folder.c_str());
+}
+
+TEST(DesktopWindow, SleepsWhileStillAndWakesWhenAWaitIsDue)
+{
+    OffscreenVideo video;
+    Sleeper* sleeper = nullptr;
+    SceneFixture scene([&](World& w) {
+        auto& canvas = w.CreateRoot("Canvas");
+        canvas.SetSize(1080, 1920);
+        canvas.Add<Image>().Color = {0.2f, 0.3f, 0.4f, 1};
+        sleeper = &canvas.Add<Sleeper>();
+    });
+    Log::Clear();
+    WindowOptions options;
+    options.Width = 270;
+    options.Height = 480;
+    // Should the window never wake, this closes it, and the test fails.
+    std::atomic<bool> done {false};
+    std::thread watchdog([&done] {
+        for (int i = 0; i < 100 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!done)
+            PushQuit();
+    });
+    auto started = std::chrono::steady_clock::now();
+    int code = RunWindow(scene.world, options);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    done = true;
+    watchdog.join();
+    if (code == 1)
+        GTEST_SKIP() << "SDL has no offscreen video driver here";
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(sleeper->Woke);
+    EXPECT_GT(seconds, 0.45);
+    EXPECT_LT(seconds, 3.0);
+    // Half a second at 60 frames a second would be 30 frames: asleep, the
+    // window ran a few to come to rest and one when the wait was due.
+    EXPECT_LE(sleeper->Frames, World::RestFrames + 6) << sleeper->Frames;
+    bool told = false;
+    for (const LogEntry& entry : Log::Entries())
+        if (entry.Text.find("Window closed:") != std::string::npos) {
+            told = true;
+            // The frame the wait was due in, and any the window's own events
+            // (shown, exposed) asked for.
+            int after_rest = -1;
+            size_t at = entry.Text.rfind(", ");
+            if (at != std::string::npos)
+                std::sscanf(entry.Text.c_str() + at, ", %d after first coming to rest", &after_rest);
+            EXPECT_GE(after_rest, 1) << entry.Text;
+            EXPECT_LE(after_rest, 3) << entry.Text;
+        }
+    EXPECT_TRUE(told);
 }

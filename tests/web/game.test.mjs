@@ -321,8 +321,8 @@ describe('game', () => {
     await page.keyboard.type('Full');
     await tap(page, 'SaveConfirmButton');
     const says = 'The game was not saved: the browser\'s storage for this page is full.';
-    // The notice may be laid out on more than one line.
-    await waitFor(async () => (await lastFrame(page)).some((item) => item.kind === 'text' && item.name.split('\n').join(' ') === says),
+    // The notice is laid in lines; its words are what count.
+    await waitFor(async () => (await lastFrame(page)).some((item) => item.kind === 'text' && item.name.replace(/\n/g, ' ') === says),
       {what: 'the notice'});
     assert.equal(await scene(page), 'Chess');
     assert.ok(await centre(page, 'SaveNameInput'), 'the save panel stays open');
@@ -486,8 +486,11 @@ describe('robustness', () => {
       }
       if (i % 50 === 49) await page.waitForTimeout(300);
     }
-    // Frames still run.
+    // The game still answers: left alone it comes to rest, and a tap runs
+    // frames again.
     const before = await steps();
+    const p = point();
+    await page.touchscreen.tap(p.x, p.y);
     await page.waitForTimeout(300);
     assert.ok((await steps()) > before);
     assert.deepEqual(problems, []);
