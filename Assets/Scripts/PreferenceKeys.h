@@ -14,6 +14,11 @@ inline constexpr const char* LoadedLevelKey = "LoadedLevel";
 // text: one save slot, a slot record; empty (or absent) for an empty slot.
 inline constexpr const char* SavedGameKeyPrefix = "SavedGame";
 inline constexpr int SlotCount = 10;
+// int: the sounds and the touch feedback of moves, 1 on and 0 off; on when absent.
+inline constexpr const char* SoundKey = "Sound";
+// int: the chess clock's time control, 0 for none (the default) and 1 to 5
+// for 1+0, 3+2, 5+0, 10+0 and 15+10 (minutes, and seconds added per move).
+inline constexpr const char* ClockKey = "Clock";
 
 // The key of save slot `slot` (0 to 9): "SavedGame" and the slot's digit.
 inline std::string SavedGameKey(int slot)
