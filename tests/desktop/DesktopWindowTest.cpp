@@ -43,6 +43,8 @@ TEST(DesktopWindow, RunsFramesUntilClosedAndEndsWithCodeZero)
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     std::string saved = previous ? previous : "";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // No sound from the tests, and none of a sound server's leaks.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Closer* closer = nullptr;
