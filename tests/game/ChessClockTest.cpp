@@ -9,6 +9,8 @@
 #include "Assets/Scripts/ClockState.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/GameSounds.h"
+#include "Assets/Scripts/PgnText.h"
+#include "Assets/Scripts/ScoreSheet.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "ChessGame.h"
 #include "Platform/Label.h"
@@ -89,6 +91,14 @@ TEST(ChessClock, RunningOutLosesUnlessTheOtherSideHasOnlyItsKing)
             EXPECT_EQ(line->Get<duo::Label>()->Text, c.line);
         }
         EXPECT_FALSE(game.Clock().IsCounting());
+        // The move list, the game's record and the screen reader know it too.
+        duochess::PgnText pgn = game.world.FindInScene<duochess::ScoreSheet>()->Pgn();
+        EXPECT_EQ(pgn.Result, c.result);
+        EXPECT_EQ(pgn.Closing.rfind(duochess::ColorName(c.out), 0), 0u) << pgn.Closing;
+        EXPECT_NE(game.world.Services().LastAnnouncement().find(std::string(duochess::ColorName(c.out)) +
+                      "'s time is up. " + c.line),
+            std::string::npos)
+            << game.world.Services().LastAnnouncement();
     }
 }
 
