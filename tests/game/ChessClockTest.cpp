@@ -1,6 +1,7 @@
 // The chess clock: time-outs and their endings, increments, take-backs, the
 // pauses, the faces in the bands, and the clock's text for the kept game.
 // Time is the world's simulated time.
+#include <array>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -219,6 +220,38 @@ TEST(ChessClock, EachBandShowsItsTimeLitWhileThatSideIsToMove)
     game.Frames(2);
     EXPECT_FALSE(lit("WhiteBand"));
     EXPECT_TRUE(lit("BlackBand"));
+}
+
+// A game continued on the position it was kept on takes the kept clock: the
+// times go on from where they were, and taking moves back gives back the
+// times remembered before the game was closed.
+TEST(ChessClock, AKeptClockGoesOnFromItsTextAndTakesBackAsBefore)
+{
+    std::string kept;
+    std::array<double, 2> at_first_move {};
+    {
+        ClockGame game(5); // 15+10
+        game.Wait(20);
+        game.Play("e2e4");
+        at_first_move = game.Clock().State().BeforeMoves[0];
+        game.Wait(30);
+        game.Play("e7e5");
+        game.Wait(5);
+        kept = game.Clock().State().Text();
+    }
+    auto state = ClockState::Read(kept);
+    ASSERT_TRUE(state);
+    ClockGame game(5);
+    game.Play("e2e4 e7e5");
+    game.Clock().Restore(*state);
+    EXPECT_NEAR(game.White(), state->Left[0], 1e-3);
+    EXPECT_NEAR(game.Black(), state->Left[1], 1e-3);
+    game.Wait(2);
+    EXPECT_NEAR(game.White(), state->Left[0] - 2, 0.05);
+    game.Undo("UndoButton");
+    game.Press("UndoButtonBlack");
+    EXPECT_NEAR(game.White(), at_first_move[0], 1e-3);
+    EXPECT_NEAR(game.Black(), at_first_move[1], 1e-3);
 }
 
 TEST(ClockState, ShowsMinutesAndSecondsAndTenthsUnderTen)
