@@ -18,6 +18,30 @@ constexpr int Rate = 44100;
 constexpr float Peak = 0.6f;
 constexpr double Tau = 2 * std::numbers::pi;
 
+// A steady sine made by turning a point round the circle a fixed angle each
+// sample: far cheaper than a sine per sample, and as exact over a second.
+class Turning {
+public:
+    explicit Turning(double pitch)
+        : m_stepCos(std::cos(Tau * pitch / Rate))
+        , m_stepSin(std::sin(Tau * pitch / Rate))
+    {
+    }
+    // This sample's value; the first is sin 0.
+    double Next()
+    {
+        double value = m_sin;
+        double c = m_cos * m_stepCos - m_sin * m_stepSin;
+        m_sin = m_sin * m_stepCos + m_cos * m_stepSin;
+        m_cos = c;
+        return value;
+    }
+
+private:
+    double m_stepCos, m_stepSin;
+    double m_cos = 1, m_sin = 0;
+};
+
 class Mix {
 public:
     explicit Mix(double seconds)
@@ -32,18 +56,22 @@ public:
         uint32_t noise = 0x9E3779B9u ^ static_cast<uint32_t>(pitch * 1000);
         double phase = 0, smooth = 0;
         size_t start = Index(at);
-        size_t length = static_cast<size_t>(ring * 8 * Rate);
+        size_t length = static_cast<size_t>(ring * 6 * Rate);
+        double glide = 1, glide_fade = std::exp(-1.0 / (0.008 * Rate));
+        double body_level = 1, body_fade = std::exp(-1.0 / (ring * Rate));
+        double click_level = 1, click_fade = std::exp(-1.0 / (0.004 * Rate));
         for (size_t k = 0; k < length && start + k < m_samples.size(); ++k) {
             double t = static_cast<double>(k) / Rate;
-            double frequency = pitch * (1 + 0.35 * std::exp(-t / 0.008));
-            phase += Tau * frequency / Rate;
+            phase += Tau * pitch * (1 + 0.35 * glide) / Rate;
             double body = std::sin(phase) + 0.3 * std::sin(2.7 * phase);
             noise = noise * 1664525u + 1013904223u;
             double white = static_cast<double>(noise >> 8) / (1u << 23) - 1;
             smooth += 0.25 * (white - smooth);
-            double envelope = Attack(t, 0.0015) * std::exp(-t / ring);
-            double click = smooth * std::exp(-t / 0.004);
-            m_samples[start + k] += static_cast<float>(amplitude * (envelope * body + 0.8 * click));
+            double envelope = Attack(t, 0.0015) * body_level;
+            m_samples[start + k] += static_cast<float>(amplitude * (envelope * body + 0.8 * smooth * click_level));
+            glide *= glide_fade;
+            body_level *= body_fade;
+            click_level *= click_fade;
         }
     }
 
@@ -52,11 +80,16 @@ public:
     {
         size_t start = Index(at);
         size_t length = static_cast<size_t>(ring * 7 * Rate);
+        Turning first(pitch), second(2 * pitch), third(3.01 * pitch);
+        double fade = std::exp(-1.0 / (ring * Rate));
+        double fade_second = std::exp(-1.0 / (ring * 0.5 * Rate));
+        double envelope = 1, overtone = 1;
         for (size_t k = 0; k < length && start + k < m_samples.size(); ++k) {
             double t = static_cast<double>(k) / Rate;
-            double w = Tau * pitch * t;
-            double tone = std::sin(w) + 0.25 * std::sin(2 * w) * std::exp(-t / (ring * 0.5)) + 0.08 * std::sin(3.01 * w);
-            m_samples[start + k] += static_cast<float>(amplitude * Attack(t, 0.004) * std::exp(-t / ring) * tone);
+            double tone = first.Next() + 0.25 * overtone * second.Next() + 0.08 * third.Next();
+            m_samples[start + k] += static_cast<float>(amplitude * Attack(t, 0.004) * envelope * tone);
+            envelope *= fade;
+            overtone *= fade_second;
         }
     }
 
@@ -65,15 +98,15 @@ public:
     {
         size_t start = Index(at);
         size_t count = static_cast<size_t>(length * Rate);
+        Turning first(pitch), third(3 * pitch);
         for (size_t k = 0; k < count && start + k < m_samples.size(); ++k) {
             double t = static_cast<double>(k) / Rate;
-            double w = Tau * pitch * t;
             double edge = std::min(Attack(t, 0.006), Attack(length - t, 0.012));
-            m_samples[start + k] += static_cast<float>(amplitude * edge * (std::sin(w) + 0.2 * std::sin(3 * w)));
+            m_samples[start + k] += static_cast<float>(amplitude * edge * (first.Next() + 0.2 * third.Next()));
         }
     }
 
-    duo::Sound Finish(const std::string& name)
+    duo::Sound Finish(const std::string& name, float peak = Peak)
     {
         // A last short fade, so no sound ends on a step.
         size_t fade = std::min<size_t>(m_samples.size(), Rate / 100);
@@ -84,7 +117,7 @@ public:
             loudest = std::max(loudest, std::abs(s));
         if (loudest > 0)
             for (float& s : m_samples)
-                s *= Peak / loudest;
+                s *= peak / loudest;
         duo::Sound sound;
         sound.Name = name;
         sound.Rate = Rate;
@@ -158,7 +191,8 @@ duo::Sound MakeGameSound(const std::string& name)
         Mix mix(0.3);
         mix.Beep(0, 1320, 0.8, 0.07);
         mix.Beep(0.14, 1320, 0.8, 0.07);
-        return mix.Finish(name);
+        // An even tone sounds louder than a struck one of the same peak.
+        return mix.Finish(name, 0.4f);
     }
     duo::Sound none;
     none.Name = name;
