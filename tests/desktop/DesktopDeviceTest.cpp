@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -21,6 +22,19 @@ struct UserDirsCase {
     const char* Text;
     const char* Folder;
 };
+
+// Names each case by its text, so that test lists read the same in every build.
+void PrintTo(const UserDirsCase& line, std::ostream* out)
+{
+    if (!*line.Text)
+        *out << "an empty file";
+    for (const char* c = line.Text; *c; ++c) {
+        if (*c == '\n')
+            *out << "\\n";
+        else
+            *out << *c;
+    }
+}
 
 class UserDirs : public testing::TestWithParam<UserDirsCase> { };
 

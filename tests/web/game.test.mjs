@@ -229,9 +229,9 @@ describe('game', () => {
     await page.keyboard.type('Full');
     await tap(page, 'SaveConfirmButton');
     const says = 'The game was not saved: the browser\'s storage for this page is full.';
-    // The notice is laid out in two lines.
-    const shown = (item) => item.kind === 'text' && item.name.replace(/\n/g, ' ') === says;
-    await waitFor(async () => (await lastFrame(page)).some(shown), {what: 'the notice'});
+    // The notice may be laid out on more than one line.
+    await waitFor(async () => (await lastFrame(page)).some((item) => item.kind === 'text' && item.name.split('\n').join(' ') === says),
+      {what: 'the notice'});
     assert.equal(await scene(page), 'Chess');
     assert.ok(await centre(page, 'SaveNameInput'), 'the save panel stays open');
     assert.ok((await lastFrame(page)).some((item) => item.kind === 'text' && item.name === 'Full'), 'the typed name stays');
