@@ -540,7 +540,13 @@ var DuoWebLibrary = {
   // Returns 1 when it was started, 0 while the page may make no sound.
   duo_web_sound: function (name_ptr, samples, count, rate) {
     var audio = DuoWeb.audio;
-    if (!audio || audio.state !== 'running' || count <= 0) return 0;
+    if (audio && audio.state !== 'running') {
+      // The system may put a running context to sleep (a call on a phone);
+      // the next touch wakes it.
+      DuoWeb.listenForFirstTouch(true);
+      return 0;
+    }
+    if (!audio || count <= 0) return 0;
     try {
       var name = UTF8ToString(name_ptr);
       if (!DuoWeb.sounds) DuoWeb.sounds = new Map();
