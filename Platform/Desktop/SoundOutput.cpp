@@ -59,7 +59,8 @@ SoundOutput::SoundOutput()
         return;
     }
     m_rate = got.freq;
-    SDL_PauseAudioDevice(m_device, 0);
+    // The device stays paused, asking nothing of the system, until the
+    // first sound: a player with the sound off never wakes it.
 }
 
 SoundOutput::~SoundOutput()
@@ -82,6 +83,10 @@ void SoundOutput::Play(const Sound& sound)
         m_voices.erase(m_voices.begin());
     m_voices.push_back({made, 0});
     SDL_UnlockAudioDevice(m_device);
+    if (!m_playing) {
+        m_playing = true;
+        SDL_PauseAudioDevice(m_device, 0);
+    }
 }
 
 void SoundOutput::Fill(void* self, unsigned char* stream, int bytes)

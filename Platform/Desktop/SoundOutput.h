@@ -1,5 +1,5 @@
 // The game's sounds through SDL's audio: the device is opened once, at the
-// start, and a callback on SDL's audio thread mixes every sound that is
+// start (and runs from the first sound on), and a callback on SDL's audio thread mixes every sound that is
 // playing, so starting one costs the frame only a short lock. Without an
 // audio device the game plays on in silence.
 #pragma once
@@ -35,6 +35,7 @@ private:
     unsigned m_device = 0;
     int m_rate = 44100;
     bool m_started = false;
+    bool m_playing = false;
     // Each sound's samples at the device's rate, kept for the next time.
     std::map<std::string, Samples> m_made;
     // Touched on the audio thread, under the device's lock.
