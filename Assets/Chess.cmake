@@ -11,6 +11,7 @@ set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/DestinationMarker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/DrawOffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameKeeper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/KeyboardCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/MaterialLead.cpp

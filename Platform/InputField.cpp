@@ -17,10 +17,16 @@ void InputField::Type(std::string_view utf8)
     for (char32_t code : codes) {
         if (code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0))
             continue;
-        if (MaxLength > 0 && length >= MaxLength)
+        if (MaxLength > 0 && length >= MaxLength) {
+            if (OnRefused)
+                OnRefused(code, TypingRefusal::TooLong);
             break;
-        if (Accept && !Accept(code))
+        }
+        if (Accept && !Accept(code)) {
+            if (OnRefused)
+                OnRefused(code, TypingRefusal::NotAccepted);
             continue;
+        }
         AppendUtf8(Text, code);
         ++length;
     }
@@ -37,10 +43,28 @@ void InputField::Backspace()
         AppendUtf8(Text, code);
 }
 
+void InputField::Submit()
+{
+    Unfocus();
+    if (OnSubmit)
+        OnSubmit();
+}
+
 void InputField::OnFrame()
 {
-    if (auto* label = TextLabel.Get())
-        label->Text = Text.empty() && !IsFocused() ? Placeholder : Text;
+    auto* label = TextLabel.Get();
+    if (!label)
+        return;
+    bool placeholder = Text.empty() && !IsFocused();
+    label->Text = placeholder ? Placeholder : Text;
+    if (!PlaceholderColor || placeholder == m_showsPlaceholder)
+        return;
+    // The label's own colour is the typed text's; it is kept aside while the
+    // placeholder shows in its dimmer one.
+    if (placeholder)
+        m_textColor = label->Color;
+    label->Color = placeholder ? *PlaceholderColor : m_textColor;
+    m_showsPlaceholder = placeholder;
 }
 
 }

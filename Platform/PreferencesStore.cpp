@@ -44,6 +44,7 @@ WriteResult PreferencesStore::Write(const std::string& key, Value value, IfNotSt
         return result;
     }
     ++m_unstoredWrites;
+    ++m_unstoredByKey[key];
     m_lastUnstoredReason = result.Reason;
     // The store that refused has logged why, with where.
     if (if_not == IfNotStored::KeepForThisRun) {

@@ -68,8 +68,14 @@ public:
     // The opening news the first time it is asked for, Clean after that, so
     // that the player hears it once however many scenes open.
     OpeningNews TakeOpeningNews();
-    // Writes of this run that were not stored, and why the last one was not.
+    // Writes of this run that were not stored, and why the last one was not;
+    // and those of one key, so that a key written often is told of once.
     int UnstoredWrites() const { return m_unstoredWrites; }
+    int UnstoredWritesOf(const std::string& key) const
+    {
+        auto it = m_unstoredByKey.find(key);
+        return it == m_unstoredByKey.end() ? 0 : it->second;
+    }
     const std::string& LastUnstoredReason() const { return m_lastUnstoredReason; }
 
 protected:
@@ -90,6 +96,7 @@ private:
 
     bool m_newsTaken = false;
     int m_unstoredWrites = 0;
+    std::map<std::string, int> m_unstoredByKey;
     std::string m_lastUnstoredReason;
 };
 

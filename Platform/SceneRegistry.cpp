@@ -11,16 +11,18 @@ const SceneRegistry::Builder* SceneRegistry::Find(const std::string& name) const
     return it == m_builders.end() ? nullptr : &it->second;
 }
 
-void SceneRegistry::Request(const std::string& name)
+void SceneRegistry::Request(const std::string& name, std::string note)
 {
     if (!m_builders.contains(name)) {
         Log::Error("There is no scene named \"" + name + "\"; staying on \"" + m_active + "\".");
         return;
     }
     m_requested = name;
+    m_requestedNote = std::move(note);
 }
 
-void OpenScene(const std::string& name) { World::Current()->OpenScene(name); }
+void OpenScene(const std::string& name, const std::string& note) { World::Current()->OpenScene(name, note); }
 const std::string& SceneName() { return World::Current()->SceneName(); }
+const std::string& SceneNote() { return World::Current()->SceneNote(); }
 
 }

@@ -29,7 +29,7 @@ World::~World()
 World* World::Current() { return g_current; }
 void World::SetCurrent(World* world) { g_current = world; }
 
-bool World::OpenSceneNow(const std::string& name)
+bool World::OpenSceneNow(const std::string& name, const std::string& note)
 {
     const SceneBuilder* builder = m_scenes.Find(name);
     if (!builder) {
@@ -39,7 +39,7 @@ bool World::OpenSceneNow(const std::string& name)
     World* previous = g_current;
     g_current = this;
     ClearScene();
-    m_scenes.MarkOpened(name);
+    m_scenes.MarkOpened(name, note);
     m_tree.Build([&] { (*builder)(*this); });
     g_current = previous ? previous : this;
     return true;
@@ -79,8 +79,9 @@ void World::RunFrame(double delta_seconds)
     }
     // 8.
     if (m_scenes.HasRequest()) {
+        std::string note = m_scenes.TakeRequestNote();
         std::string name = m_scenes.TakeRequest();
-        OpenSceneNow(name);
+        OpenSceneNow(name, note);
     }
 
     g_current = previous ? previous : this;

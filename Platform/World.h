@@ -58,12 +58,14 @@ public:
     using SceneBuilder = SceneRegistry::Builder;
     void RegisterScene(std::string name, SceneBuilder builder) { m_scenes.Register(std::move(name), std::move(builder)); }
     bool HasScene(const std::string& name) const { return m_scenes.Has(name); }
-    // Loads a scene at the end of the current frame; an unknown name is logged
-    // as an error and changes nothing.
-    void OpenScene(const std::string& name) { m_scenes.Request(name); }
+    // Loads a scene at the end of the current frame, with a note that tells it
+    // why (empty for none); an unknown name is logged as an error and changes
+    // nothing.
+    void OpenScene(const std::string& name, const std::string& note = "") { m_scenes.Request(name, note); }
     // Loads a scene now; for start-up and tests, never from game code.
-    bool OpenSceneNow(const std::string& name);
+    bool OpenSceneNow(const std::string& name, const std::string& note = "");
     const std::string& SceneName() const { return m_scenes.ActiveName(); }
+    const std::string& SceneNote() const { return m_scenes.ActiveNote(); }
     long ScenesOpened() const { return m_scenes.OpenedCount(); }
 
     // The active scene's tree.

@@ -10,7 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include "Assets/Scenes/Style.h"
+#include "Assets/Scripts/GameKeeper.h"
 #include "Assets/Scripts/GameSounds.h"
+#include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Assets/Scripts/ScoreSheet.h"
 #include "Platform/FigureRaster.h"
@@ -263,6 +265,45 @@ void OpenFromRecord(benchmark::State& state)
     state.counters["frames"] = frames;
 }
 BENCHMARK(OpenFromRecord)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A game of 125 plies kept and continued: the scene opened with the menu's
+// Continue note, up to the end of the frame in which the keeper has played
+// every move back through the pieces' own moves and the board has settled.
+void ContinueLongGame(benchmark::State& state)
+{
+    GameWorld game;
+    std::string moves = Italian;
+    for (int round = 0; round < 25; ++round)
+        moves += " f8f7 f1e1 f7f8 e1f1";
+    std::istringstream in {moves};
+    for (std::string move; in >> move;)
+        game.runner.RunStep("move " + move);
+    game.world.RunFrame(1.0 / 60);
+    auto kept = duochess::KeptGame::Read(game.prefs.ReadText(duochess::GameInProgressKey));
+    Require(kept && kept->Moves.size() == 125, "the long game was not kept");
+    std::string record = duochess::PositionRecord::CellText(kept->Now.Cells);
+    game.world.RegisterScene("Empty", [](duo::World&) { });
+    int frames = 0;
+    for (auto _ : state) {
+        game.world.OpenSceneNow("Empty");
+        auto start = Clock::now();
+        game.world.OpenSceneNow("Chess", duochess::ContinueSceneNote);
+        frames = 0;
+        for (;;) {
+            game.world.RunFrame(1.0 / 60);
+            ++frames;
+            auto* keeper = game.world.FindInScene<duochess::GameKeeper>();
+            if (keeper && keeper->IsReady() && game.board().IsSettled())
+                break;
+            Require(frames < 10, "the kept game was not played back");
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        Require(duochess::PositionRecord::CellText(game.board().CurrentPosition().Cells) == record,
+            "the kept game was played back to another position");
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(ContinueLongGame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }
 

@@ -25,6 +25,7 @@
 #include "Assets/Scripts/ChessClock.h"
 #include "Assets/Scripts/DestinationMarker.h"
 #include "Assets/Scripts/DrawOffer.h"
+#include "Assets/Scripts/GameKeeper.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/GameSounds.h"
 #include "Assets/Scripts/KeyboardCursor.h"
@@ -492,6 +493,33 @@ void BuildSavePanel(SceneObject& canvas, GameManager& manager)
     manager.T_Text = &slot;
 }
 
+// What the save panel tells the player: what saving does to the chosen slot,
+// and for a moment in the same place why a typed character did not appear;
+// the name's placeholder reads dimmer than a typed name, and the save button
+// dims while there is no name.
+void BuildSavePanelHints(GameManager& manager)
+{
+    SceneObject* box = manager.SaveBoard.Get();
+    if (!box)
+        return;
+    constexpr float HintY = -110;
+    duo::Label& slot = AddLabel(*box, "SlotHint", "", {0, HintY, 0}, 820, 56, 32, style::TextMuted);
+    duo::Label& name = AddLabel(*box, "NameHint", "", {0, HintY, 0}, 820, 56, 32, style::Accent, true);
+    manager.T_SlotHint = &slot;
+    manager.T_NameHint = &name;
+    manager.NameHintSeconds = 3;
+    if (manager.SavedBoardName)
+        manager.SavedBoardName->PlaceholderColor = Color {style::TextMuted.r, style::TextMuted.g, style::TextMuted.b, 0.75f};
+    if (SceneObject* save = box->FindChild("SaveConfirmButton")) {
+        manager.SaveConfirmFace = save->Get<duo::Image>();
+        manager.SaveConfirmLabel = save->FindChild("Label")->Get<duo::Label>();
+        manager.SaveReady = style::Accent;
+        manager.SaveWaiting = {style::Accent.r, style::Accent.g, style::Accent.b, 0.35f};
+        manager.SaveLabelReady = style::AccentText;
+        manager.SaveLabelWaiting = {style::AccentText.r, style::AccentText.g, style::AccentText.b, 0.55f};
+    }
+}
+
 // The notice over everything, facing the player it is for, between the board
 // and that player's buttons.
 void BuildNotice(SceneObject& canvas)
@@ -830,6 +858,8 @@ void BuildChessScene(duo::World& world)
     BuildClocks(canvas);
 
     BuildSavePanel(canvas, manager);
+    BuildSavePanelHints(manager);
+    Node(canvas, "GameKeeper", {0, 0, 0}, 0, 0).Add<GameKeeper>();
 
     // The keyboard and the screen reader's words.
     auto& cursor = Node(canvas, "KeyboardCursor", {0, 0, 0}, 0, 0).Add<KeyboardCursor>();

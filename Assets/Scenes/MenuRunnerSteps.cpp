@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "Assets/Scripts/MenuUI.h"
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PageSwipe.h"
 #include "Assets/Scripts/PositionRecord.h"
@@ -19,6 +20,9 @@ void AddMenuRunnerSteps(duo::Runner& runner)
     runner.AddDump([](duo::Runner& r, std::ostream& out) {
         if (auto* swipe = r.GameWorld().FindInScene<PageSwipe>())
             out << "page " << swipe->currentPage << "\n";
+        // In the menu: whether it offers to continue a game in progress.
+        if (auto* menu = r.GameWorld().FindInScene<MenuUI>())
+            out << "resume " << (menu->OffersContinue() ? "yes" : "no") << "\n";
         out << "theme " << duo::Preferences::ReadInt(SelectedColorKey, 0) << "\n";
         for (int i = 0; i < SlotCount; ++i) {
             std::string raw = duo::Preferences::ReadText(SavedGameKey(i), "");

@@ -122,12 +122,36 @@ int StoredTheme()
     return theme >= 0 && static_cast<size_t>(theme) < Themes().size() ? theme : 0;
 }
 
+// The continue button of a game in progress, where the tagline stands (which
+// hides meanwhile), with where the game stands on its second line.
+void BuildContinueButton(SceneObject& page, MenuUI& menu)
+{
+    constexpr float Width = 640;
+    constexpr float Height = 104;
+    SceneObject& button = Box(page, "ContinueButton", 0, 620, Width, Height);
+    Rounded(button, style::SurfaceRaised, Height / 2, true);
+    button.Add<duo::Button>().Bind(&menu, &MenuUI::Continue);
+    button.Add<ButtonPressAnimation>();
+    Paint(Box(button, "Mark", -Width / 2 + 58, 0, 72, 72), style::Accent, style::Circle(72));
+    AddLabel(button, "Arrow", "\u25B6", -Width / 2 + 61, 0, 72, 72, 32, style::AccentText, true);
+    AddLabel(button, "Label", "Continue game", 46, 17, Width - 170, 50, 40, style::TextPrimary, true, duo::TextAlign::Left);
+    duo::Label& detail = AddLabel(button, "Detail", "", 46, -24, Width - 170, 34, 27, style::TextMuted, false,
+        duo::TextAlign::Left);
+    button.SetShown(false);
+    menu.ContinueButton = &button;
+    menu.ContinueDetail = &detail;
+    menu.HiddenWhileContinuing = page.FindChild("Tagline");
+}
+
 // Page 1: the title, the decorative board, and the play and settings buttons.
 void BuildHomePage(SceneObject& page, MenuUI& menu)
 {
     AddLabel(page, "Title", "Duo Chess", 0, 790, 1000, 170, 136, style::TextPrimary, true);
     Rounded(Box(page, "TitleRule", 0, 694, 120, 10), style::Accent, 5);
     AddLabel(page, "Tagline", "Chess for two, face to face", 0, 628, 1000, 70, 44, style::TextMuted);
+    // First of the page's buttons, as it is the first on the page, so that
+    // Tab reaches it first.
+    BuildContinueButton(page, menu);
 
     Rounded(Box(page, "BoardShadow", 0, 104, 884, 884), {0, 0, 0, 0.35f}, 40);
     Rounded(Box(page, "BoardFrame", 0, 116, 872, 872), style::SurfaceRaised, 36);
@@ -151,6 +175,22 @@ void BuildHomePage(SceneObject& page, MenuUI& menu)
     SceneObject& settings
         = PillButton(page, "SettingsButton", 0, -640, 760, 128, style::SurfaceRaised, "Settings", style::TextPrimary, 52);
     settings.Get<duo::Button>()->Bind(&menu, &MenuUI::OpenSettings);
+}
+
+// The undo control a delete leaves on its entry for a few seconds, over the
+// emptied miniature, with a bar that runs out with it.
+void AddUndoDelete(SceneObject& entry, SavedBoard& slot, float x, float y, float width, float height)
+{
+    SceneObject& undo = Box(entry, "UndoDeleteButton", x, y, width, height);
+    Rounded(undo, style::Accent, height / 2, true);
+    undo.Add<duo::Button>().SpokenName = "Undo delete";
+    undo.Add<ButtonPressAnimation>();
+    AddLabel(undo, "Label", "\u21B6 Undo", 0, 4, width, height, 34, style::AccentText, true);
+    SceneObject& timer = Box(undo, "Timer", 0, -height / 2 + 12, width - 56, 6);
+    Rounded(timer, {style::AccentText.r, style::AccentText.g, style::AccentText.b, 0.45f}, 3);
+    undo.SetShown(false);
+    slot.G_UndoTimer = &timer;
+    slot.UndoDeleteSeconds = 5;
 }
 
 // One slot entry: the miniature board, its number and name, play, and the
@@ -208,6 +248,8 @@ void BuildSlot(SceneObject& holder, int index, float x, float y)
     remove.Add<duo::Button>();
     remove.Add<ButtonPressAnimation>();
     AddLabel(remove, "Label", "\u2715", 0, 2, 76, 76, 38, style::TextPrimary, true);
+
+    AddUndoDelete(entry, slot, -132, 0, 184, 80);
 }
 
 // Page 2: the ten slots in two columns of five and the edit button.

@@ -192,7 +192,7 @@ void Announcer::OnFrame()
     if (!m_board)
         m_board = duo::FindInScene<Board>();
     Board* board = m_board.Get();
-    if (!board || board->IsAddingSavedPieces || board->SquareCount() != 64)
+    if (!board || board->IsAddingSavedPieces || board->IsReplayingMoves || board->SquareCount() != 64)
         return;
     if (!m_manager)
         m_manager = duo::FindInScene<GameManager>();

@@ -37,6 +37,10 @@ public:
     duo::Ref<duo::SceneObject> LastMove2;
     duo::Ref<duochess::Move> MoveList;
     bool IsAddingSavedPieces = true;
+    // True while the game in progress is being played back onto the board on
+    // its resumption: moves land at once, and the watches for check, mate and
+    // promotion wait until the last kept move is on the board.
+    bool IsReplayingMoves = false;
 
     void OnCreate() override;
 

@@ -66,6 +66,12 @@ void ChessClock::Begin(Board& board)
 
 void ChessClock::OnFrame() { Refresh(); }
 
+const ClockState& ChessClock::StateNow()
+{
+    Refresh();
+    return m_state;
+}
+
 bool ChessClock::ShouldCount(Board& board) const
 {
     if (board.IsAddingSavedPieces || board.IsPromotionPending())
@@ -88,7 +94,9 @@ void ChessClock::Refresh()
     if (!m_manager)
         m_manager = duo::FindInScene<GameManager>();
     Board* board = m_board.Get();
-    if (!board || board->IsAddingSavedPieces)
+    // A kept game being played back is not being played: its clock is put
+    // back once it stands on the board.
+    if (!board || board->IsAddingSavedPieces || board->IsReplayingMoves)
         return;
     if (!m_begun)
         Begin(*board);

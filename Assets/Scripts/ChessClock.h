@@ -54,8 +54,10 @@ public:
     bool IsOn() const { return m_state.IsOn(); }
     // Whether a time is running down now.
     bool IsCounting() const { return m_counting; }
-    // The clock's whole state as of this frame.
+    // The clock's whole state as of its last look at the game (this frame's,
+    // or an earlier one's when it has not looked yet), and as of now.
     const ClockState& State() const { return m_state; }
+    const ClockState& StateNow();
     double SecondsLeft(PieceColor side) const { return m_state.LeftOf(side); }
     // Puts a kept clock back, for a game continued on the position it was
     // kept on: the clock goes on from these times, and the moves taken back

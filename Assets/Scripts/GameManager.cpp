@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/GameKeeper.h"
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/PreferenceKeys.h"
@@ -26,14 +27,77 @@ void GameManager::OnCreate()
         if (panel)
             panel->SetShown(false);
     // "%" separates the fields of a saved record, so a name cannot hold one.
-    if (SavedBoardName)
+    if (SavedBoardName) {
         SavedBoardName->Accept = [](char32_t c) { return c != U'%'; };
+        SavedBoardName->OnRefused = [this](char32_t, duo::TypingRefusal why) {
+            if (why == duo::TypingRefusal::NotAccepted)
+                ShowNameHint("\u201C%\u201D cannot be part of a name");
+            else
+                ShowNameHint("A name has at most " + std::to_string(SavedBoardName ? SavedBoardName->MaxLength : 0) +
+                             " characters");
+        };
+        // Enter in the name field saves, as the save button does.
+        SavedBoardName->OnSubmit = [this] { SaveBoardInSlot(); };
+    }
+    if (T_NameHint)
+        T_NameHint->Owner().SetShown(false);
+}
+
+void GameManager::OnFrame()
+{
+    int ready = SavedBoardName && !SavedBoardName->Text.empty() ? 1 : 0;
+    if (ready == m_saveReadyShown)
+        return;
+    m_saveReadyShown = ready;
+    if (SaveConfirmFace)
+        SaveConfirmFace->Color = ready ? SaveReady : SaveWaiting;
+    if (SaveConfirmLabel)
+        SaveConfirmLabel->Color = ready ? SaveLabelReady : SaveLabelWaiting;
 }
 
 void GameManager::ShowSlot()
 {
     if (T_Text)
         T_Text->Text = std::to_string(Slot + 1);
+    if (T_SlotHint)
+        T_SlotHint->Text = SlotHintText();
+}
+
+std::string GameManager::SlotHintText() const
+{
+    int slot = std::clamp(Slot, 0, SlotCount - 1);
+    std::string key = SavedGameKey(slot);
+    std::string held = duo::Preferences::ReadText(key, "");
+    bool holds_no_text = duo::Preferences::HoldsUnreadable(key) ||
+        (duo::Preferences::Contains(key) && !duo::Preferences::HoldsText(key));
+    if (held.empty() && !holds_no_text)
+        return "An empty slot";
+    auto record = PositionRecord::ReadSlot(held);
+    if (!record)
+        return "Saving replaces a save that cannot be read";
+    return "Saving replaces \u201C" + PositionRecord::ShownName(record->Name, 16) + "\u201D";
+}
+
+void GameManager::ShowNameHint(const std::string& text)
+{
+    if (!T_NameHint)
+        return;
+    T_NameHint->Text = text;
+    T_NameHint->Owner().SetShown(true);
+    if (T_SlotHint)
+        T_SlotHint->Owner().SetShown(false);
+    StartRoutine(PutNameHintAway(++m_nameHints));
+}
+
+duo::Routine GameManager::PutNameHintAway(int shown)
+{
+    co_await duo::WaitRealSeconds(NameHintSeconds);
+    if (shown != m_nameHints)
+        co_return;
+    if (T_NameHint)
+        T_NameHint->Owner().SetShown(false);
+    if (T_SlotHint)
+        T_SlotHint->Owner().SetShown(true);
 }
 
 void GameManager::Plus()
@@ -159,15 +223,32 @@ void GameManager::ShowAtOnce(duo::SceneObject* panel)
         panel->SetShown(true);
 }
 
-void GameManager::RestartGame() { duo::OpenScene(duo::SceneName()); }
+void GameManager::KeepGame()
+{
+    if (auto* keeper = duo::FindInScene<GameKeeper>())
+        keeper->KeepNow();
+}
+
+// The game being played stays kept: the menu offers to continue it until a
+// move of another game replaces it.
+void GameManager::RestartGame()
+{
+    KeepGame();
+    duo::OpenScene(duo::SceneName());
+}
 
 void GameManager::Rematch()
 {
+    KeepGame();
     duo::Preferences::WriteText(LoadedLevelKey, "");
     duo::OpenScene("Chess");
 }
 
-void GameManager::Exit() { duo::OpenScene("Menu"); }
+void GameManager::Exit()
+{
+    KeepGame();
+    duo::OpenScene("Menu");
+}
 
 void GameManager::OpenSaveBoard()
 {
@@ -175,6 +256,7 @@ void GameManager::OpenSaveBoard()
     if (auto* board = duo::FindInScene<Board>(); board && board->IsPromotionPending())
         return;
     ++m_panelOpenings;
+    ShowSlot();
     if (SavePanel)
         SavePanel->SetShown(true);
     if (SaveBoard)
@@ -223,6 +305,7 @@ void GameManager::SaveBoardInSlot()
     if (!Notice::StoredOrTold(duo::Preferences::WriteText(SavedGameKey(slot), record.SlotText()), "The game was not saved",
             SaveBoard.Get()))
         return;
+    KeepGame();
     duo::OpenScene("Menu");
 }
 

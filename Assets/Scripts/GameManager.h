@@ -7,6 +7,7 @@
 
 #include "Assets/Scripts/Piece.h"
 #include "Platform/Component.h"
+#include "Platform/Image.h"
 #include "Platform/SceneObject.h"
 #include "Platform/InputField.h"
 #include "Platform/Ref.h"
@@ -44,7 +45,23 @@ public:
     duo::Ref<duo::Label> T_TimeOutText;
     duo::Ref<duo::Label> T_TimeOutResultText;
 
+    // Set in the scene; each may be left empty. The save panel says what
+    // saving does to the chosen slot (empty, or replacing a save, with its
+    // name) and, for a moment, why a typed character did not appear, in
+    // place of the slot's line; its save button looks dimmed while there is
+    // no name to save under.
+    duo::Ref<duo::Label> T_SlotHint;
+    duo::Ref<duo::Label> T_NameHint;
+    float NameHintSeconds = 3;
+    duo::Ref<duo::Image> SaveConfirmFace;
+    duo::Ref<duo::Label> SaveConfirmLabel;
+    duo::Color SaveReady {1, 1, 1, 1};
+    duo::Color SaveWaiting {1, 1, 1, 0.4f};
+    duo::Color SaveLabelReady {1, 1, 1, 1};
+    duo::Color SaveLabelWaiting {1, 1, 1, 0.4f};
+
     void OnCreate() override;
+    void OnFrame() override;
 
     void Plus();
     void Minus();
@@ -84,11 +101,18 @@ public:
     // while the game goes on.
     static std::string ResultText(GameResult result);
 
+    // What saving into the chosen slot does, in the panel's words.
+    std::string SlotHintText() const;
+
 private:
     duo::Routine EndRoutine(duo::Ref<duo::SceneObject> panel);
+    duo::Routine PutNameHintAway(int shown);
     void ShowAtOnce(duo::SceneObject* panel);
     void ShowSlot();
+    void ShowNameHint(const std::string& text);
     void Finish(GameEnding ending, GameResult result);
+    // Stores the game in progress before the scene is left.
+    void KeepGame();
 
     bool m_gameOver = false;
     GameEnding m_ending = GameEnding::None;
@@ -96,6 +120,8 @@ private:
     PieceColor m_resigned = PieceColor::White;
     PieceColor m_timedOut = PieceColor::White;
     int m_panelOpenings = 0;
+    int m_nameHints = 0;
+    int m_saveReadyShown = -1;
 };
 
 }

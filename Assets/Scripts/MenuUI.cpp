@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/PageSwipe.h"
+#include "Assets/Scripts/PgnText.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
+#include "Platform/Button.h"
+#include "Platform/Log.h"
 #include "Platform/SceneObject.h"
 #include "Platform/PreferencesStore.h"
 #include "Platform/World.h"
@@ -19,6 +23,26 @@ duo::Color Mix(duo::Color a, duo::Color b, float t)
         return b;
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
+
+// The game in progress, if one is kept and can go on: a finished game is
+// kept as it ended, and a game that has not moved yet is no game to continue.
+// One that cannot be read is logged when `log` is set.
+std::optional<KeptGame> GameToContinue(bool log)
+{
+    std::string text = duo::Preferences::ReadText(GameInProgressKey, "");
+    if (text.empty())
+        return std::nullopt;
+    std::string why;
+    auto game = KeptGame::Read(text, &why);
+    if (!game) {
+        if (log)
+            duo::Log::Warning("The game in progress that was kept cannot be read (" + why + "); it is not offered.");
+        return std::nullopt;
+    }
+    if (game->Moves.empty() || game->IsFinished())
+        return std::nullopt;
+    return game;
+}
 }
 
 void MenuUI::OnCreate()
@@ -27,6 +51,45 @@ void MenuUI::OnCreate()
         world->TargetFrameRate = 60;
     if (SettingsBkgr)
         SettingsBkgr->SetShown(false);
+    ShowKeptGame();
+}
+
+void MenuUI::ShowKeptGame()
+{
+    auto game = GameToContinue(true);
+    if (ContinueButton)
+        ContinueButton->SetShown(game.has_value());
+    if (HiddenWhileContinuing)
+        HiddenWhileContinuing->SetShown(!game);
+    if (game && ContinueDetail) {
+        // A promotion waits for the side that has just moved.
+        bool choosing = game->IsPromotionOpen();
+        int turn = choosing ? game->Now.Turn - 1 : game->Now.Turn;
+        const char* side = turn % 2 == 0 ? "White" : "Black";
+        std::string where = "Move " + std::to_string(turn / 2 + 1);
+        std::string who = std::string(side) + (choosing ? " to promote" : " to move");
+        ContinueDetail->Text = where + " \u00B7 " + who;
+        // The screen reader says the button's words, not its arrow.
+        if (auto* button = ContinueButton ? ContinueButton->Get<duo::Button>() : nullptr)
+            button->SpokenName = "Continue game, " + where + ", " + who;
+    }
+}
+
+void MenuUI::Continue()
+{
+    auto game = GameToContinue(false);
+    if (!game) {
+        ShowKeptGame();
+        return;
+    }
+    // The game opens on its start and plays its moves back; a restart then
+    // starts it over from there, as it did before the game was left: a new
+    // game from the new-game marker, one opened from a slot from its record.
+    PositionRecord start = game->Start;
+    start.Name.clear();
+    std::string open = PgnText::IsInitialPosition(start) ? "" : start.OpenGameText();
+    duo::Preferences::WriteText(LoadedLevelKey, open, duo::IfNotStored::KeepForThisRun);
+    duo::OpenScene("Chess", ContinueSceneNote);
 }
 
 void MenuUI::OnFrame()

@@ -43,11 +43,20 @@ public:
     // The decorative board takes the chosen colour theme as soon as it is chosen.
     duo::Ref<duo::SceneObject> DecorativeBoard;
     std::vector<BoardColors> ColorThemes;
+    // Set in the scene; each may be left empty. The continue button shows
+    // while a game is in progress, with where it stands on its detail line,
+    // and what it replaces on the page hides meanwhile.
+    duo::Ref<duo::SceneObject> ContinueButton;
+    duo::Ref<duo::Label> ContinueDetail;
+    duo::Ref<duo::SceneObject> HiddenWhileContinuing;
 
     void OnCreate() override;
     void OnFrame() override;
 
     void Play();
+    // Opens the game in progress where it was left, its history and all.
+    void Continue();
+    bool OffersContinue() const { return ContinueButton && ContinueButton->IsShownLocally(); }
     void OpenCloseEditSaves();
     void OpenSettings();
     void CloseSettings();
@@ -62,6 +71,7 @@ private:
     PageSwipe* Swipe() const;
     void ShowPage();
     void ShowTheme();
+    void ShowKeptGame();
 
     int i = 0;
     int m_settingsOpens = 0;

@@ -249,11 +249,11 @@ void Piece::MovePiece(int ind, bool IsReversed)
             sheet->NoteMove(*this, Position, ind, standing && standing->Color != Color ? standing : nullptr);
         if (standing && standing->Color != Color) {
             if (Board->MoveList)
-                Board->MoveList->AddMove(Position, this, standing);
+                Board->MoveList->AddMove(Position, this, standing, ind);
             Capture(standing);
             duo::Log::Warning("Taken piece, remembering for eventual reverse");
         } else if (Board->MoveList) {
-            Board->MoveList->AddMove(Position, this, nullptr);
+            Board->MoveList->AddMove(Position, this, nullptr, ind);
         }
     } else {
         PlaceMarker(Board->LastMove1.Get(), canvas, true);
@@ -269,14 +269,19 @@ void Piece::MovePiece(int ind, bool IsReversed)
     else
         PlaceMarker(Board->LastMove2.Get(), canvas, true);
 
-    // In flight the piece is drawn above the board, then it lands on its square.
-    if (canvas)
-        Owner().MoveUnder(canvas, true);
-    duo::Vec3 target = SqTo->Owner().LocalPosition;
-    target.z = Owner().LocalPosition.z;
-    duo::TweenLocalMove(Owner(), target, MoveSeconds, duo::Ease::OutQuad);
-    IsMoving = true;
-    StartRoutine(WaitAndChangeParent(MoveSeconds, SqTo));
+    if (Board->IsReplayingMoves) {
+        // A kept game played back: the move is on its square at once.
+        LandOn(*SqTo);
+    } else {
+        // In flight the piece is drawn above the board, then it lands on its square.
+        if (canvas)
+            Owner().MoveUnder(canvas, true);
+        duo::Vec3 target = SqTo->Owner().LocalPosition;
+        target.z = Owner().LocalPosition.z;
+        duo::TweenLocalMove(Owner(), target, MoveSeconds, duo::Ease::OutQuad);
+        IsMoving = true;
+        StartRoutine(WaitAndChangeParent(MoveSeconds, SqTo));
+    }
 
     MoveNumber += IsReversed ? -1 : 1;
     Board->Turn += IsReversed ? -1 : 1;
@@ -298,17 +303,21 @@ void Piece::Capture(Piece* piece)
 duo::Routine Piece::WaitAndChangeParent(float time, duo::Ref<duochess::Square> SqTo)
 {
     co_await duo::WaitGameSeconds(time);
-    if (Square* square = SqTo.Get()) {
-        duo::SceneObject& self = Owner();
-        self.MoveUnder(&square->Owner(), true);
-        Position = self.Parent()->ChildIndex();
-        // Land on the square's centre whatever the frame times were; this also
-        // ends the move's tween, which would otherwise go on in the square's space.
-        duo::Vec3 centre {0, 0, self.LocalPosition.z};
-        self.LocalPosition = centre;
-        duo::TweenLocalMove(self, centre, 0);
-    }
+    if (Square* square = SqTo.Get())
+        LandOn(*square);
     IsMoving = false;
+}
+
+void Piece::LandOn(Square& square)
+{
+    duo::SceneObject& self = Owner();
+    self.MoveUnder(&square.Owner(), true);
+    Position = self.Parent()->ChildIndex();
+    // Land on the square's centre whatever the frame times were; this also
+    // ends the move's tween, which would otherwise go on in the square's space.
+    duo::Vec3 centre {0, 0, self.LocalPosition.z};
+    self.LocalPosition = centre;
+    duo::TweenLocalMove(self, centre, 0);
 }
 
 // Dragging -----------------------------------------------------------------------------------------

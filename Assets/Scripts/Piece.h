@@ -104,6 +104,8 @@ protected:
     duo::Routine IsMyTurn();
     duo::Routine IsNotMyTurn();
     duo::Routine WaitAndChangeParent(float time, duo::Ref<duochess::Square> SqTo);
+    // The end of a move: the piece becomes its square's child, in its centre.
+    void LandOn(Square& square);
 
     // The first half of every kind's setup: the piece's button and the board.
     void TakeButtonAndBoard();

@@ -170,6 +170,23 @@ std::optional<PositionRecord> PositionRecord::ReadSlot(std::string_view text, Re
     return record;
 }
 
+std::string PositionRecord::ShownName(std::string_view name, size_t max_chars)
+{
+    auto codes = duo::DecodeUtf8(name);
+    std::string out;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (i == max_chars) {
+            out += "\u2026";
+            break;
+        }
+        char32_t code = codes[i];
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+            code = 0xFFFD;
+        duo::AppendUtf8(out, code);
+    }
+    return out;
+}
+
 std::string PositionRecord::CellText(const std::vector<int>& cells)
 {
     std::string text;

@@ -78,6 +78,10 @@ public:
     // is neither "-" nor a digit, or a code lies outside -6..6 ("-0" too).
     static std::optional<std::vector<int>> ReadCells(std::string_view cells);
 
+    // A saved name as a label shows it: malformed bytes and control
+    // characters replaced, and cut to `max_chars` characters with an ellipsis.
+    static std::string ShownName(std::string_view name, size_t max_chars);
+
     // The writers. What they write from a record that follows the rules, the
     // reader of the same form reads back as the same record.
     static std::string CellText(const std::vector<int>& cells);

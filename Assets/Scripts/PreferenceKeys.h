@@ -14,6 +14,10 @@ inline constexpr const char* LoadedLevelKey = "LoadedLevel";
 // text: one save slot, a slot record; empty (or absent) for an empty slot.
 inline constexpr const char* SavedGameKeyPrefix = "SavedGame";
 inline constexpr int SlotCount = 10;
+// text: the game in progress, kept after every move and every take-back so
+// that it can be continued after the game was closed (a KeptGame text);
+// empty once that game has ended. The explicit saves above are apart from it.
+inline constexpr const char* GameInProgressKey = "GameInProgress";
 // int: the sounds and the touch feedback of moves, 1 on and 0 off; on when absent.
 inline constexpr const char* SoundKey = "Sound";
 // int: the chess clock's time control, 0 for none (the default) and 1 to 5

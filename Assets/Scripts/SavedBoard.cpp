@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Assets/Scripts/MenuUI.h"
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/PreferenceKeys.h"
@@ -66,19 +67,7 @@ std::string Problem(const RecordRefusal& why)
 
 std::string SavedBoard::DisplayName(std::string_view name, size_t max_chars)
 {
-    auto codes = duo::DecodeUtf8(name);
-    std::string out;
-    for (size_t i = 0; i < codes.size(); ++i) {
-        if (i == max_chars) {
-            out += "\u2026";
-            break;
-        }
-        char32_t code = codes[i];
-        if (code < 0x20 || (code >= 0x7F && code < 0xA0))
-            code = 0xFFFD;
-        duo::AppendUtf8(out, code);
-    }
-    return out;
+    return PositionRecord::ShownName(name, max_chars);
 }
 
 bool SavedBoard::HoldsNoText(int slot)
@@ -98,10 +87,22 @@ void SavedBoard::OnStart()
     if (auto* remove = entry.FindChild("Delete"))
         B_DeleteSave = remove->Get<duo::Button>();
 
+    if (auto* undo = entry.FindChild("UndoDeleteButton"))
+        B_UndoDelete = undo->Get<duo::Button>();
+
     if (B_DeleteSave) {
         B_DeleteSave->AddPressListener([this] { DeleteSave(); });
         B_DeleteSave->Owner().SetShown(false);
     }
+    if (B_UndoDelete) {
+        B_UndoDelete->AddPressListener([this] { UndoDelete(); });
+        B_UndoDelete->Owner().SetShown(false);
+    }
+    ShowRecord();
+}
+
+void SavedBoard::ShowRecord()
+{
     SetPlayable(false);
     ShowState();
     if (RawData.empty() && !StoredUnreadable)
@@ -196,6 +197,9 @@ void SavedBoard::LoadLevel()
 void SavedBoard::DeleteSave()
 {
     duo::Vibrate();
+    // What a delete can give back is the text the slot held; a value that
+    // is no text at all cannot be written again.
+    std::string held = StoredUnreadable ? "" : RawData;
     if (Index >= 0 && Index < SlotCount) {
         // A delete that did not stick leaves the slot as it is.
         const duo::SceneObject* pressed = B_DeleteSave ? &B_DeleteSave->Owner() : &Owner();
@@ -204,6 +208,60 @@ void SavedBoard::DeleteSave()
             return;
     }
     DisposeOfBoard();
+    if (!held.empty())
+        OfferUndo(std::move(held));
+}
+
+void SavedBoard::OfferUndo(std::string deleted)
+{
+    if (!B_UndoDelete)
+        return;
+    m_deleted = std::move(deleted);
+    B_UndoDelete->Owner().SetShown(true);
+    if (duo::SceneObject* timer = G_UndoTimer.Get()) {
+        timer->LocalScale = {1, 1, 1};
+        duo::TweenLocalScale(*timer, {0, 1, 1}, UndoDeleteSeconds, duo::Ease::Linear);
+    }
+    StartRoutine(PutUndoAway(++m_undoOffers));
+}
+
+duo::Routine SavedBoard::PutUndoAway(int offer)
+{
+    co_await duo::WaitRealSeconds(UndoDeleteSeconds);
+    // Gone for good: the slot stays empty.
+    if (offer == m_undoOffers)
+        EndUndo();
+}
+
+void SavedBoard::EndUndo()
+{
+    ++m_undoOffers;
+    m_deleted.clear();
+    if (B_UndoDelete)
+        B_UndoDelete->Owner().SetShown(false);
+}
+
+void SavedBoard::UndoDelete()
+{
+    if (m_deleted.empty() || Index < 0 || Index >= SlotCount)
+        return;
+    std::string key = SavedGameKey(Index);
+    // A game saved into the slot meanwhile, by another copy of the game, is
+    // not overwritten.
+    if (!duo::Preferences::ReadText(key, "").empty()) {
+        duo::Log::Warning("Save slot " + std::to_string(Index + 1) + " was saved into after its delete; it is not put back.");
+        EndUndo();
+        return;
+    }
+    // A put-back that did not stick leaves the control up, to try again.
+    if (!Notice::StoredOrTold(duo::Preferences::WriteText(key, m_deleted), "The saved game was not put back",
+            B_UndoDelete ? &B_UndoDelete->Owner() : &Owner()))
+        return;
+    RawData = m_deleted;
+    EndUndo();
+    ShowRecord();
+    if (auto* menu = duo::FindInScene<MenuUI>(); menu && menu->IsEditing() && B_DeleteSave)
+        B_DeleteSave->Owner().SetShown(IsFilled());
 }
 
 void SavedBoard::DisposeOfBoard()

@@ -12,6 +12,7 @@
 #include "Platform/Component.h"
 #include "Platform/Picture.h"
 #include "Platform/Label.h"
+#include "Platform/Routine.h"
 
 namespace duochess {
 
@@ -48,6 +49,12 @@ public:
     // store could not read, or a number.
     static bool HoldsNoText(int slot);
     size_t NameMaxChars = 12;
+    // Set in the scene; may be left empty. After a delete the entry's child
+    // "UndoDeleteButton" shows for UndoDeleteSeconds and puts the slot back
+    // as it was; the timer bar, when there is one, shrinks meanwhile.
+    float UndoDeleteSeconds = 5;
+    duo::Ref<duo::SceneObject> G_UndoTimer;
+    duo::Ref<duo::Button> B_UndoDelete;
 
     void OnStart() override;
 
@@ -60,6 +67,10 @@ public:
     void LoadLevel();
     void DeleteSave();
     void DisposeOfBoard();
+    // Puts the slot back as it was before the delete, while its undo control
+    // shows.
+    void UndoDelete();
+    bool OffersUndo() const { return !m_deleted.empty(); }
 
     bool IsFilled() const { return !RawData.empty() || m_damaged; }
     bool IsDamaged() const { return m_damaged; }
@@ -69,9 +80,17 @@ private:
     void ColorSquares(const BoardColors& colors);
     void SetPlayable(bool playable);
     void ShowState();
+    // Shows what RawData holds: nothing, a damaged record, or a game to play.
+    void ShowRecord();
+    void OfferUndo(std::string deleted);
+    void EndUndo();
+    duo::Routine PutUndoAway(int offer);
 
     bool m_damaged = false;
     bool m_playable = false;
+    // The record a delete took away, while its undo control shows.
+    std::string m_deleted;
+    int m_undoOffers = 0;
 };
 
 }

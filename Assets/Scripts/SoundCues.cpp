@@ -82,6 +82,17 @@ void SoundCues::OnFrame()
         m_now[static_cast<size_t>(i)] = piece ? piece->Code() : 0;
     }
     int turn = board->Turn;
+    // A kept game played back onto the board is heard no more than it is
+    // announced, up to the frame after the last of its moves.
+    bool replaying = board->IsReplayingMoves;
+    if (replaying || m_replaying) {
+        m_replaying = replaying;
+        m_started = true;
+        m_cells = m_now;
+        m_turn = turn;
+        m_over = m_manager && m_manager->IsGameOver();
+        return;
+    }
     if (!m_started) {
         m_started = true;
         m_cells = m_now;

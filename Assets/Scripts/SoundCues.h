@@ -34,6 +34,7 @@ private:
     std::vector<int> m_now;
     int m_turn = 0;
     bool m_over = false;
+    bool m_replaying = false;
 };
 
 }

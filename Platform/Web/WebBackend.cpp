@@ -206,6 +206,15 @@ public:
         m_dirty = true;
     }
 
+    void FieldSubmit(int id)
+    {
+        InputField* field = id == m_fieldId ? m_field.Get() : nullptr;
+        if (!field)
+            return;
+        field->Submit();
+        m_dirty = true;
+    }
+
     // The work of the frames so far, for measurements: count, total and
     // longest (in milliseconds), and how many of them were drawn.
     void StepTimes(double* out) const
@@ -668,6 +677,13 @@ EMSCRIPTEN_KEEPALIVE void duo_web_field_focus(int id, int focused)
 {
     if (duo::web::g_backend)
         duo::web::g_backend->FieldFocus(id, focused != 0);
+}
+
+// Enter in the page's input: the player is done typing.
+EMSCRIPTEN_KEEPALIVE void duo_web_field_submit(int id)
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->FieldSubmit(id);
 }
 
 // For the browser tests: the centre of a named object in CSS pixels and in

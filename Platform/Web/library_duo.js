@@ -7,7 +7,21 @@
 // exported _duo_web_* functions.
 
 var DuoWebLibrary = {
+  $DuoWeb__deps: ['malloc', 'free'],
   $DuoWeb: {
+    // Runs `body` with `text` as UTF-8 on the heap, for texts too long for
+    // the stack.
+    withHeapText: function (text, body) {
+      var size = lengthBytesUTF8(text) + 1;
+      var ptr = _malloc(size);
+      try {
+        stringToUTF8(text, ptr, size);
+        return body(ptr);
+      } finally {
+        _free(ptr);
+      }
+    },
+
     // Runs `body` with room for strings on the stack.
     withStack: function (body) {
       var top = stackSave();
@@ -289,8 +303,12 @@ var DuoWebLibrary = {
       input.addEventListener('compositionend', function () { DuoWeb.composing = false; DuoWeb.onInput(); });
       input.addEventListener('input', DuoWeb.onInput);
       input.addEventListener('keydown', function (e) {
+        if (e.isComposing) return;
         if (e.key === 'Enter' || e.key === 'Escape') {
           e.preventDefault();
+          // Enter is done typing, as the field's own Enter is: the game may
+          // act on it (the save panel saves). Escape only lets go.
+          if (e.key === 'Enter' && DuoWeb.inputField >= 0) _duo_web_field_submit(DuoWeb.inputField);
           input.blur();
         }
       });
@@ -728,7 +746,9 @@ var DuoWebLibrary = {
       var name = storage.key(i);
       if (name !== null && name.indexOf(prefix) === 0) keys.push(name);
     }
-    var longest = 4096;
+    // The game in progress is kept as one text that grows with its moves;
+    // a megabyte is far more than any game, and texts go through the heap.
+    var longest = 1 << 20;
     keys.forEach(function (name) {
       var key = name.substring(prefix.length);
       if (key.length > 256) return;
@@ -755,7 +775,7 @@ var DuoWebLibrary = {
         else if (typeof value === 'number')
           _duo_web_prefs_put(store, k, 0, value, 0);
         else
-          _duo_web_prefs_put(store, k, 1, 0, allocateUTF8OnStack(value));
+          DuoWeb.withHeapText(value, function (text) { _duo_web_prefs_put(store, k, 1, 0, text); });
       });
     });
     return 1;

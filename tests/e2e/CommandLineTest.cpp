@@ -369,3 +369,30 @@ TEST(CommandLine, WithTheOneMinuteClockWhiteWaitingSixtyOneSecondsLoses)
     EXPECT_EQ(clock.substr(0, 4), "0.0 ") << clock;
     EXPECT_EQ(Line(result.Out, "sound"), "end");
 }
+
+// With --prefs a headless run keeps the game it ends in, as the window does;
+// without, it keeps nothing of it.
+TEST(CommandLine, AGameTheRunEndsInContinuesOnTheNextRunWithTheSamePreferences)
+{
+    TempDir dir;
+    std::string prefs = dir / "prefs.json";
+    const std::string moves = "press PlayButton; move e2e4; move d7d5; move e4d5; move g8f6; dump";
+    Result first = RunDuochess({"--headless", "--prefs", prefs, "--script", moves});
+    ASSERT_EQ(first.ExitCode, 0) << first.Err;
+    Result before = RunDuochess({"--headless", "--script", "scene Chess; move e2e4; move d7d5; move e4d5; dump"});
+
+    Result menu = RunDuochess({"--headless", "--prefs", prefs, "--script", "dump"});
+    EXPECT_EQ(Line(menu.Out, "resume"), "yes");
+    Result next = RunDuochess({"--headless", "--prefs", prefs, "--script", "press ContinueButton; wait 0.3; dump"});
+    ASSERT_EQ(next.ExitCode, 0) << next.Err;
+    for (const char* key : {"record", "side", "trays", "history", "moves"})
+        EXPECT_EQ(Line(next.Out, key), Line(first.Out, key)) << key;
+    Result undone = RunDuochess(
+        {"--headless", "--prefs", prefs, "--script", "press ContinueButton; wait 0.3; press UndoButton; wait 0.6; dump"});
+    for (const char* key : {"record", "side", "trays", "history", "moves"})
+        EXPECT_EQ(Line(undone.Out, key), Line(before.Out, key)) << key;
+
+    Result unkept = RunDuochess({"--headless", "--script", moves});
+    ASSERT_EQ(unkept.ExitCode, 0) << unkept.Err;
+    EXPECT_EQ(Line(RunDuochess({"--headless", "--script", "dump"}).Out, "resume"), "no");
+}

@@ -127,3 +127,69 @@ TEST(GameManager, RestartReopensTheRecordAndExitWithoutAMenuStays)
     EXPECT_EQ(game.world.SceneName(), "Chess");
     EXPECT_GE(duo::Log::Count("There is no scene named \"Menu\"; staying on \"Chess\"."), 1);
 }
+
+// The panel says what saving does to the chosen slot, following the slot.
+TEST(GameManager, TheSavePanelSaysWhatSavingDoesToTheChosenSlot)
+{
+    ChessGame game;
+    game.prefs.WriteText(duochess::SavedGameKey(1), Position::Initial().Text() + "%Sunday game%0");
+    game.prefs.WriteText(duochess::SavedGameKey(2), "damaged");
+    game.prefs.WriteText(duochess::SavedGameKey(3), Position::Initial().Text() + "%" + std::string(20, 'W') + "%0");
+    game.prefs.WriteInt(duochess::SavedGameKey(4), 7);
+    auto& manager = Manager(game);
+    game.Press("SaveButton");
+    game.Wait(0.3);
+    const char* hints[] = {"An empty slot", "Saving replaces \u201CSunday game\u201D",
+        "Saving replaces a save that cannot be read",
+        "Saving replaces \u201CWWWWWWWWWWWWWWWW\u2026\u201D", "Saving replaces a save that cannot be read"};
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(manager.Slot, slot);
+        EXPECT_EQ(manager.T_SlotHint->Text, hints[slot]) << slot;
+        EXPECT_TRUE(manager.T_SlotHint->Owner().IsShown());
+        game.Press("PlusButton");
+    }
+}
+
+// A refused character says why it did not appear, for a moment, in the slot's
+// line; an empty name dims the save button, which still saves nothing.
+TEST(GameManager, TheNameFieldSaysWhyACharacterDidNotAppearAndEnterSaves)
+{
+    ChessGame game;
+    auto& manager = Manager(game);
+    game.Play("e2e4");
+    game.Press("SaveButton");
+    game.Wait(0.3);
+    game.Frames(1);
+    duo::Color dimmed = manager.SaveConfirmFace->Color;
+    EXPECT_EQ(dimmed, manager.SaveWaiting);
+    EXPECT_EQ(manager.SavedBoardName->TextLabel->Text, "Name");
+    duo::Color placeholder = manager.SavedBoardName->TextLabel->Color;
+    EXPECT_EQ(placeholder, *manager.SavedBoardName->PlaceholderColor);
+
+    game.Run("press SaveNameInput; type 50%");
+    EXPECT_EQ(manager.SavedBoardName->Text, "50");
+    EXPECT_TRUE(manager.T_NameHint->Owner().IsShown());
+    EXPECT_EQ(manager.T_NameHint->Text, "\u201C%\u201D cannot be part of a name");
+    EXPECT_FALSE(manager.T_SlotHint->Owner().IsShown());
+    EXPECT_EQ(manager.SaveConfirmFace->Color, manager.SaveReady);
+    EXPECT_NE(manager.SavedBoardName->TextLabel->Color, placeholder);
+    game.Wait(manager.NameHintSeconds + 0.1);
+    EXPECT_FALSE(manager.T_NameHint->Owner().IsShown());
+    EXPECT_TRUE(manager.T_SlotHint->Owner().IsShown());
+
+    game.Run("type " + std::string(30, 'x'));
+    EXPECT_EQ(manager.T_NameHint->Text, "A name has at most 24 characters");
+    EXPECT_EQ(manager.SavedBoardName->Text.size(), 24u);
+
+    // Backspace to nothing: Enter saves nothing and the panel stays.
+    for (int k = 0; k < 24; ++k)
+        game.Run("key backspace");
+    game.Frames(1);
+    EXPECT_EQ(manager.SaveConfirmFace->Color, manager.SaveWaiting);
+    game.Run("key enter");
+    EXPECT_FALSE(game.prefs.Contains(duochess::SavedGameKey(0)));
+    EXPECT_TRUE(manager.SavePanel->IsShownLocally());
+    // With a name, Enter in the field saves as the button does.
+    game.Run("press SaveNameInput; type Kings; key enter; frames 2");
+    EXPECT_EQ(game.prefs.ReadText(duochess::SavedGameKey(0)), game.Record() + "%Kings%0");
+}

@@ -30,7 +30,7 @@ TEST(Menu, TheGameOpensOnTheMenu)
     duo::PreferencesStore store;
     GameWorld game(store);
     EXPECT_EQ(game.world.SceneName(), "Menu");
-    EXPECT_EQ(game.Dump(), "scene Menu\npage 1\ntheme 0\nnotice none\nsound none\n");
+    EXPECT_EQ(game.Dump(), "scene Menu\npage 1\nresume no\ntheme 0\nnotice none\nsound none\n");
     EXPECT_EQ(game.world.TargetFrameRate, 60);
     EXPECT_FALSE(game.world.FindByName("SettingsBkgr"));
 }

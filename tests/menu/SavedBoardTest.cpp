@@ -9,6 +9,7 @@
 #include "Assets/Scripts/SavedBoard.h"
 #include "MenuFixture.h"
 #include "Platform/Image.h"
+#include "TestStore.h"
 
 using duochess::SavedBoard;
 using namespace duochess::test;
@@ -221,4 +222,61 @@ TEST(SavedGamesList, AThemeThisGameDoesNotHaveShowsTheFirstAndStillPlays)
     game.Run("press Page2Button; wait 0.4; press SavedBoards/Slot0/Play");
     EXPECT_EQ(store.ReadText(duochess::LoadedLevelKey), Cells + "%4%Old theme");
     EXPECT_EQ(game.world.SceneName(), "Chess");
+}
+
+// A delete can be taken back while its undo control shows: the slot is put
+// back as it was, in the store and on the list; once the control has gone the
+// slot stays empty.
+TEST(SavedGamesList, ADeleteCanBeUndoneForFiveSecondsAndIsThenForGood)
+{
+    duo::PreferencesStore store;
+    const std::string record = Cells + "%6%Sunday game%2";
+    store.WriteText(duochess::SavedGameKey(5), record);
+    store.WriteText(duochess::SavedGameKey(7), "damaged text");
+    GameWorld game(store);
+    SavedBoard& entry = Entry(game, 5);
+    game.Run("press Page2Button; wait 0.4; press EditSavesButton; press SavedBoards/Slot5/Delete; wait 4.5");
+    EXPECT_EQ(store.ReadText(duochess::SavedGameKey(5), "unset"), "");
+    EXPECT_TRUE(entry.OffersUndo());
+    EXPECT_EQ(entry.T_Name->Text, "Empty");
+    game.Run("press SavedBoards/Slot5/UndoDeleteButton");
+    EXPECT_EQ(store.ReadText(duochess::SavedGameKey(5)), record);
+    EXPECT_FALSE(entry.OffersUndo());
+    EXPECT_FALSE(entry.B_UndoDelete->Owner().IsShownLocally());
+    EXPECT_EQ(entry.T_Name->Text, "Sunday game");
+    EXPECT_EQ(PiecesShown(entry), 5);
+    EXPECT_EQ(MiniSquare(entry, 0).Color, duochess::Themes()[2].Colors.Sq2);
+    EXPECT_TRUE(entry.IsPlayable());
+    // Still in the edit mode: its delete button is back.
+    EXPECT_TRUE(entry.B_DeleteSave->Owner().IsShownLocally());
+
+    // A damaged slot comes back damaged, with its text as it was.
+    game.Run("press SavedBoards/Slot7/Delete; press SavedBoards/Slot7/UndoDeleteButton");
+    EXPECT_EQ(store.ReadText(duochess::SavedGameKey(7)), "damaged text");
+    EXPECT_TRUE(Entry(game, 7).IsDamaged());
+
+    game.Run("press SavedBoards/Slot5/Delete; wait 5.1");
+    EXPECT_FALSE(entry.OffersUndo());
+    EXPECT_FALSE(entry.B_UndoDelete->Owner().IsShownLocally());
+    EXPECT_EQ(game.runner.TryResolve("SavedBoards/Slot5/UndoDeleteButton"), nullptr);
+    EXPECT_EQ(store.ReadText(duochess::SavedGameKey(5), "unset"), "");
+    GameWorld restarted(store);
+    EXPECT_FALSE(Entry(restarted, 5).IsFilled());
+}
+
+TEST(SavedGamesList, AnUndoThatIsNotStoredSaysWhyAndCanBeTriedAgain)
+{
+    storetest::TestStore store;
+    const std::string record = Cells + "%6%Sunday game%2";
+    store.WriteText(duochess::SavedGameKey(2), record);
+    GameWorld game(store);
+    game.Run("press Page2Button; wait 0.4; press EditSavesButton; press SavedBoards/Slot2/Delete");
+    store.Refusal = "the folder is read-only";
+    game.Run("press SavedBoards/Slot2/UndoDeleteButton");
+    EXPECT_EQ(game.DumpLine("notice"), "The saved game was not put back: the folder is read-only.");
+    EXPECT_TRUE(Entry(game, 2).OffersUndo());
+    EXPECT_EQ(store.ReadText(duochess::SavedGameKey(2), "unset"), "");
+    store.Refusal.clear();
+    game.Run("press SavedBoards/Slot2/UndoDeleteButton");
+    EXPECT_EQ(store.ReadText(duochess::SavedGameKey(2)), record);
 }

@@ -124,10 +124,51 @@ void Soak::StartedGame(const Position& start)
     m_plies.clear();
     m_whiteTaken.clear();
     m_blackTaken.clear();
+    m_playingKept = false;
     m_stepsInGame = 0;
     // Some games are played on to their end, to reach promotions, mates and stalemates.
     m_longGame = Pick(4) == 0;
     CheckPosition("opening the game");
+}
+
+void Soak::NoteKept()
+{
+    m_kept = {m_start, m_expected, m_plies, m_whiteTaken, m_blackTaken, !m_plies.empty()};
+    m_playingKept = true;
+}
+
+void Soak::NoteEnded()
+{
+    if (m_playingKept)
+        m_kept.Offered = false;
+}
+
+void Soak::ContinueGame()
+{
+    m_lastStep = "continue";
+    Press("Page1Button");
+    m_runner->Wait(0.4);
+    Expect(Press("ContinueButton"), "the menu offers a game in progress but shows no continue button");
+    m_runner->Wait(0.3);
+    Expect(m_world->SceneName() == "Chess", "continue did not open the game");
+    if (m_world->SceneName() != "Chess")
+        return;
+    ++m_totals.Continues;
+    m_start = m_kept.Start;
+    m_expected = m_kept.Expected;
+    m_plies = m_kept.Plies;
+    m_whiteTaken = m_kept.WhiteTaken;
+    m_blackTaken = m_kept.BlackTaken;
+    m_playingKept = true;
+    m_stepsInGame = 0;
+    m_longGame = Pick(4) == 0;
+    CheckPosition("continuing the game");
+    std::string history = One(ReadDump(), "history");
+    size_t castles = static_cast<size_t>(std::count_if(m_plies.begin(), m_plies.end(), [](const Ply& ply) {
+        return ply.Castled;
+    }));
+    Expect(history == std::to_string(m_plies.size() + castles), "continued with a history of " + history + " for " +
+               std::to_string(m_plies.size()) + " plies and " + std::to_string(castles) + " castles");
 }
 
 void Soak::CheckSceneSize()
@@ -225,6 +266,7 @@ void Soak::PlayersStep(bool ended)
     CheckPosition(m_lastStep);
     if (One(ReadDump(), "result") == "none")
         return;
+    NoteEnded();
     m_lastStep = "rematch";
     m_runner->Wait(3);
     Expect(Press("RematchButton" + suffix), "an ended game shows no rematch button");
@@ -237,6 +279,8 @@ void Soak::ChessStep()
     ++m_stepsInGame;
     Dump dump = ReadDump();
     bool ended = One(dump, "end") != "none";
+    if (One(dump, "result") != "none")
+        NoteEnded();
     int roll = m_longGame && !ended ? Pick(91) : Pick(100);
     if (m_stepsInGame > (m_longGame ? 600 : 160) || (ended && roll < 40)) {
         roll = Pick(3);
@@ -308,6 +352,7 @@ void Soak::PlayMove()
         else
             Expect(end == "stalemate", "a side with no move and not in check: end shows '" + end + "'");
         ++m_totals.Ends;
+        NoteEnded();
         Undo();
         return;
     }
@@ -333,11 +378,13 @@ void Soak::PlayMove()
     m_totals.Promotions += promotion != 0;
     m_totals.Castles += std::abs(m_expected.Cells[static_cast<size_t>(to)]) == 6 && std::abs(to - from) == 2;
 
-    m_plies.push_back({before, taken});
+    bool castled = std::abs(m_expected.Cells[static_cast<size_t>(to)]) == 6 && std::abs(to - from) == 2;
+    m_plies.push_back({before, taken, castled});
     if (taken > 0)
         m_whiteTaken.push_back(taken);
     else if (taken < 0)
         m_blackTaken.push_back(taken);
+    NoteKept();
     CheckPosition(m_lastStep);
 }
 
@@ -359,6 +406,7 @@ void Soak::Undo()
             m_whiteTaken.pop_back();
         else if (ply.Captured < 0)
             m_blackTaken.pop_back();
+        NoteKept();
     }
     CheckPosition("undo");
 }
@@ -441,7 +489,13 @@ void Soak::CheckSlots()
 
 void Soak::MenuStep()
 {
+    std::string resume = One(ReadDump(), "resume");
+    Expect(resume == (m_kept.Offered ? "yes" : "no"), "the menu says resume " + resume);
     int roll = Pick(100);
+    if (m_kept.Offered && resume == "yes" && roll < 25) {
+        ContinueGame();
+        return;
+    }
     if (roll < 30) {
         m_lastStep = "play";
         Press("Page1Button");

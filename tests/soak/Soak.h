@@ -27,6 +27,7 @@ struct Totals {
     long Promotions = 0;
     long Castles = 0;
     long Ends = 0;
+    long Continues = 0;
 };
 
 class Soak {
@@ -54,6 +55,12 @@ private:
     void Save();
     void CheckPosition(const std::string& after);
     void StartedGame(const Position& start);
+    // The game in progress that the game keeps: the last one a move was
+    // made in or taken back, offered by the menu while it has moves and has
+    // not ended.
+    void NoteKept();
+    void NoteEnded();
+    void ContinueGame();
     void CheckSceneSize();
     void CheckSlots();
     bool Press(const std::string& name);
@@ -76,10 +83,21 @@ private:
     struct Ply {
         Position Before;
         int Captured;
+        bool Castled = false;
     };
     std::vector<Ply> m_plies;
     std::vector<int> m_whiteTaken; // codes of white pieces taken, in order
     std::vector<int> m_blackTaken;
+    struct Kept {
+        Position Start, Expected;
+        std::vector<Ply> Plies;
+        std::vector<int> WhiteTaken, BlackTaken;
+        bool Offered = false;
+    };
+    Kept m_kept;
+    // Whether the game being played is the kept one: a game opened on a
+    // finished position leaves the kept game alone.
+    bool m_playingKept = false;
     int m_stepsInGame = 0;
     bool m_longGame = false;
     Dump m_dump;

@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     soak::Totals totals = run.Run(games);
     for (auto& message : run.FailureMessages())
         std::fprintf(stderr, "failure: %s\n", message.c_str());
-    std::printf("%ld moves, %ld promotions, %ld castles, %ld games ended by the rules\n", totals.Moves, totals.Promotions,
-        totals.Castles, totals.Ends);
+    std::printf("%ld moves, %ld promotions, %ld castles, %ld games ended by the rules, %ld games continued\n", totals.Moves,
+        totals.Promotions, totals.Castles, totals.Ends, totals.Continues);
     std::printf("%ld games, %ld steps, %ld undos, %ld saves, %ld failures\n", totals.Games, totals.Steps, totals.Undos,
         totals.Saves, totals.Failures);
     return totals.Failures == 0 ? 0 : 1;

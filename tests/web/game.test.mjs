@@ -160,6 +160,98 @@ describe('game', () => {
     await context.close();
   });
 
+  test('a game in progress continues after a reload, a move in flight too, and is taken back to its start', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh();
+    await newGame(page);
+    await move(page, 12, 28);
+    await move(page, 51, 35);
+    await move(page, 28, 35);
+    // The tab is reloaded while Black's knight is still on its way.
+    const [g8, f6] = [await centre(page, 'Board/Square62'), await centre(page, 'Board/Square45')];
+    await page.touchscreen.tap(g8.x, g8.y);
+    await page.waitForTimeout(150);
+    await page.touchscreen.tap(f6.x, f6.y);
+    await waitFor(async () => {
+      const kept = await page.evaluate(() => localStorage.getItem('duochess.GameInProgress'));
+      return kept && JSON.parse(kept).endsWith(' e2e4 d7d5 e4d5 g8f6');
+    }, {what: 'the knight\'s move to be kept'});
+    await page.reload();
+    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await waitShown(page, 'ContinueButton');
+    await page.waitForTimeout(300);
+    await tap(page, 'ContinueButton');
+    await waitScene(page, 'Chess');
+    await waitShown(page, 'Board/Square45');
+    await page.waitForTimeout(400);
+    const at = async (square) => pieceAt(await lastFrame(page), await centre(page, `Board/Square${square}`));
+    assert.deepEqual(await at(35), ['WhitePawn']);
+    assert.deepEqual(await at(45), ['BlackKnight']);
+    assert.deepEqual(await at(12), []);
+    // Each undo takes one move back, the capture too, to the start.
+    const steps = [[62, 'BlackKnight', 45, []], [28, 'WhitePawn', 35, ['BlackPawn']], [51, 'BlackPawn', 35, []],
+      [12, 'WhitePawn', 28, []]];
+    for (const [square, piece, left, holds] of steps) {
+      await tap(page, 'UndoButton');
+      await waitFor(async () => (await at(square)).includes(piece), {what: `${piece} back on square ${square}`});
+      await page.waitForTimeout(600);
+      assert.deepEqual(await at(left), holds, `square ${left} once ${piece} is back on ${square}`);
+    }
+    assert.equal((await boardPieces(page)).length, 32);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('Enter in the name field saves; the placeholder is dimmer than a typed name', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh();
+    await newGame(page);
+    await move(page, 12, 28);
+    await tap(page, 'SaveButton');
+    await waitShown(page, 'SaveNameInput');
+    await page.waitForTimeout(400);
+    const field = await centre(page, 'SaveNameInput');
+    const textAt = async (text) => (await lastFrame(page)).find((item) => item.kind === 'text' && item.name === text &&
+      Math.abs(item.y - field.cy) < 40);
+    const placeholder = await waitFor(() => textAt('Name'), {what: 'the placeholder'});
+    await tap(page, 'SaveNameInput');
+    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    // An empty name saves nothing, Enter or not.
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    assert.equal(await scene(page), 'Chess');
+    await tap(page, 'SaveNameInput');
+    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await page.keyboard.type('Quick');
+    await page.keyboard.press('Enter');
+    await waitScene(page, 'Menu');
+    const record = await page.evaluate(() => localStorage.getItem('duochess.SavedGame0'));
+    assert.ok(record && JSON.parse(record).includes('%Quick%'), `slot 0 holds ${record}`);
+
+    // The typed name, back on the panel, is drawn brighter than the placeholder was.
+    await tap(page, 'Page1Button');
+    await waitShown(page, 'ContinueButton');
+    await page.waitForTimeout(400);
+    await tap(page, 'ContinueButton');
+    await waitScene(page, 'Chess');
+    await waitShown(page, 'SaveButton');
+    await page.waitForTimeout(400);
+    await tap(page, 'SaveButton');
+    await waitShown(page, 'SaveNameInput');
+    await page.waitForTimeout(400);
+    await tap(page, 'SaveNameInput');
+    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await page.keyboard.type('Again');
+    await page.keyboard.press('Escape');
+    const typed = await waitFor(() => textAt('Again'), {what: 'the typed name on the canvas'});
+    const light = (item) => item.color[0] + item.color[1] + item.color[2];
+    assert.ok(light(typed) * typed.color[3] > light(placeholder) * placeholder.color[3],
+      `typed ${typed.color}, placeholder ${placeholder.color}`);
+    assert.equal(await scene(page), 'Chess');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
   test('a game saved under a typed name shows in the menu after a reload, and opens again', async (t) => {
     if (!needs(t, 'Menu', 'Chess')) return;
     const {context, page, problems} = await fresh();

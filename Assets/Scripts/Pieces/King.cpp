@@ -200,7 +200,7 @@ void King::Castle(int side, duo::Ref<Rook> r)
 
 void King::OnFixedStep()
 {
-    if (!Board || Board->IsAddingSavedPieces || !IsBound || !IsSetUp)
+    if (!Board || Board->IsAddingSavedPieces || Board->IsReplayingMoves || !IsBound || !IsSetUp)
         return;
     if (!IsMoving) {
         ShowCheckMarker(IsInCheck());

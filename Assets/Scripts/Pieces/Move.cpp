@@ -12,19 +12,18 @@
 
 namespace duochess {
 
-void Move::OnCreate()
-{
-    board = duo::FindInScene<Board>();
-    StartRoutine(WaitForStartTurn());
-}
+void Move::OnCreate() { board = duo::FindInScene<Board>(); }
 
-duo::Routine Move::WaitForStartTurn()
+void Move::AddMove(int PrevPos, Piece* piece, Piece* TakenPiece, int NewPos)
 {
-    co_await duo::WaitFor([this] { return board && !board->IsAddingSavedPieces; });
-    m_startTurn = board->Turn;
+    // With nothing in the history the board stands where the game was
+    // opened, so its turn is the one the game started with.
+    if (moves.empty() && board)
+        m_startTurn = board->Turn;
+    moves.emplace_back(PrevPos, piece, TakenPiece);
+    moves.back().NewPosition = NewPos;
+    ++m_revision;
 }
-
-void Move::AddMove(int PrevPos, Piece* piece, Piece* TakenPiece) { moves.push(Moves(PrevPos, piece, TakenPiece)); }
 
 // The castle markers count turns from the turn the game was opened with, so
 // that they line up with the history in every game; in a new game that turn
@@ -36,23 +35,36 @@ void Move::NoteCastle()
         CastleMove1 = value;
     else
         CastleMove2 = value;
+    if (!moves.empty())
+        moves.back().IsCastleRookHalf = true;
+    ++m_revision;
+}
+
+void Move::NotePromotion(int kind)
+{
+    if (board)
+        PawnPromotionMoves.push_back(board->Turn);
+    if (!moves.empty())
+        moves.back().PromotedTo = kind;
+    ++m_revision;
 }
 
 void Move::ReverseMove()
 {
     // A move still in flight, a promotion waiting for its choice or a game
     // that has ended cannot be taken back.
-    if (!board || !board->AcceptsActions())
+    if (!board || !board->AcceptsActions() || moves.empty())
         return;
     ReverseLastEntry();
+    ++m_revision;
 }
 
 void Move::ReverseLastEntry()
 {
     if (moves.empty())
         return;
-    Moves entry = moves.top();
-    moves.pop();
+    Moves entry = moves.back();
+    moves.pop_back();
     Piece* moved = entry.Piece.Get();
     if (!moved) {
         duo::Log::Error("A move of the history names a piece that no longer exists; it cannot be taken back.");

@@ -122,16 +122,23 @@ bool Pawn::HasValidMove() { return CanRemoveCheck(); }
 
 void Pawn::OnFixedStep()
 {
-    if (!Board || Board->IsAddingSavedPieces || !IsBound || !IsSetUp)
+    if (!Board || Board->IsAddingSavedPieces || Board->IsReplayingMoves || !IsBound || !IsSetUp)
         return;
+    WatchLastRow();
+}
+
+bool Pawn::WatchLastRow()
+{
     // Only a pawn standing on its square asks: a captured or promoted pawn is
     // parked and never opens the panel.
     if (a != 0 || !CurrentSquare || CurrentSquare->piece.Get() != this)
-        return;
+        return false;
     if ((Pattern == 1 && Position >= 56 && Position <= 63) || (Pattern == -1 && Position >= 0 && Position <= 7)) {
         OnPawnReachEndOfBoard();
         a = 1;
+        return true;
     }
+    return false;
 }
 
 duo::SceneObject* Pawn::MoversPanel() const
@@ -183,7 +190,7 @@ void Pawn::EvolvePawn(int square_index, PieceType kind)
     if (Board->PawnEvolveHolder)
         Board->PawnEvolveHolder->SetShown(false);
     if (auto* history = duo::FindInScene<Move>())
-        history->PawnPromotionMoves.push_back(Board->Turn);
+        history->NotePromotion(static_cast<int>(kind));
     if (duo::SceneObject* canvas = Board->Canvas()) {
         Owner().MoveUnder(canvas, true);
         Owner().MakeFirstChild();

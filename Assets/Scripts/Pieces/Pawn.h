@@ -30,6 +30,9 @@ public:
     // the home row only), capture towards column + 1, towards column - 1.
     std::vector<int> Candidates();
 
+    // The watch for the last row, run at every fixed step: opens the
+    // promotion panel for a pawn that has just arrived there; true when it did.
+    bool WatchLastRow();
     void OnPawnReachEndOfBoard();
     void EvolvePawn(int Position, PieceType Type);
 
