@@ -6,6 +6,8 @@ set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Board.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/BoardSnapshot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/CapturedPieces.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/ChessClock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/ClockState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/DestinationMarker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/DrawOffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Error.cpp
@@ -19,6 +21,7 @@ set(DUOCHESS_CHESS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Piece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/ResignControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/ScoreSheet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/SoundCues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Square.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TextMirror.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/TrayLayout.cpp

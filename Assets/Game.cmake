@@ -6,6 +6,7 @@ set(DUOCHESS_GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/PieceSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/Style.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/Themes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/GameSounds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/KeptGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Notice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/PositionRecord.cpp

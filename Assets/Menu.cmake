@@ -3,6 +3,7 @@ set(DUOCHESS_MENU_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/MenuRunnerSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/MenuScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/ButtonPressAnimation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/ClockChoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/FUN.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/MenuUI.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/PageSwipe.cpp
@@ -10,4 +11,5 @@ set(DUOCHESS_MENU_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/SavedBoard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/SavedBoardsManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/Settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/SoundToggle.cpp
 )

@@ -8,9 +8,9 @@ namespace duo {
 void Clock::Advance(double delta_seconds)
 {
     ++Frame;
-    FrameSeconds = static_cast<float>(delta_seconds * GameSpeed);
+    FrameSeconds = static_cast<float>(delta_seconds * GameRate());
     RealTime += delta_seconds;
-    GameTime += delta_seconds * GameSpeed;
+    GameTime += delta_seconds * GameRate();
 }
 
 void Clock::Pass(double seconds)

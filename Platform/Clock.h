@@ -15,7 +15,13 @@ public:
     float FrameSeconds = 0;
     float FixedStepSeconds = 0.02f;
     float GameSpeed = 1;
+    // Game time stands still while this is set (the game is hidden from the
+    // players); real time goes on.
+    bool Stopped = false;
     long Frame = 0;
+
+    // How fast game time runs against real time now.
+    double GameRate() const { return Stopped ? 0.0 : GameSpeed; }
 
     // Begins a frame that lasted `delta_seconds` of real time.
     void Advance(double delta_seconds);
@@ -34,7 +40,7 @@ private:
 
 template<class Step> void Clock::RunFixedSteps(double delta_seconds, Step step)
 {
-    m_fixedAccumulator += delta_seconds * GameSpeed;
+    m_fixedAccumulator += delta_seconds * GameRate();
     int steps = 0;
     while (m_fixedAccumulator + TimeEpsilon >= FixedStepSeconds && steps < MaxFixedStepsPerFrame) {
         step();

@@ -2,9 +2,21 @@
 // world passes the game's requests on.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace duo {
+
+// A short sound the game made itself: mono samples from -1 to 1.
+struct Sound {
+    std::string Name;
+    int Rate = 44100;
+    std::vector<float> Samples;
+
+    double Seconds() const { return Rate > 0 ? static_cast<double>(Samples.size()) / Rate : 0; }
+};
 
 // A text the game hands the player as a file of its own, such as a game's
 // moves: the backend saves it, shares it or downloads it, as its device does.
@@ -46,6 +58,12 @@ class DeviceServices {
 public:
     virtual ~DeviceServices() = default;
     virtual void Vibrate() { }
+    // A vibration much shorter than Vibrate's, felt as a tap: the touch
+    // feedback of a move.
+    virtual void VibrateBriefly() { }
+    // Starts playing a sound at once, over any that still play, and returns
+    // without waiting for it.
+    virtual void PlaySound(const Sound&) { }
     virtual ExportOutcome ExportFile(const ExportedFile&)
     {
         return ExportOutcome::Failure("this device cannot keep files");
@@ -62,6 +80,23 @@ public:
     DeviceServices* InUse() const { return m_services; }
     void Vibrate();
     int Vibrations() const { return m_vibrations; }
+    void VibrateBriefly();
+    int BriefVibrations() const { return m_briefVibrations; }
+
+    // The sounds the game can ask for, each made the first time it is asked
+    // for (or when MadeSound asks), so a run that plays none makes none.
+    void AddSound(const std::string& name, std::function<Sound()> make);
+    bool HasSound(const std::string& name) const { return m_sounds.contains(name); }
+    std::vector<std::string> SoundNames() const;
+    // The sound under `name`, made now if it has not been; none for a name
+    // the game never added.
+    const Sound* MadeSound(const std::string& name);
+    // Plays the sound under `name` on the device. A name the game never added
+    // is logged and played as silence.
+    void PlaySound(const std::string& name);
+    int SoundsPlayed() const { return m_soundsPlayed; }
+    // The last sound asked for, or "" before the first.
+    const std::string& LastSound() const { return m_lastSound; }
     ExportOutcome ExportFile(const ExportedFile& file);
     int Exports() const { return m_exports; }
     void Announce(const std::string& text);
@@ -71,6 +106,15 @@ public:
 private:
     DeviceServices* m_services = nullptr;
     int m_vibrations = 0;
+    int m_briefVibrations = 0;
+    struct SoundEntry {
+        std::function<Sound()> Make;
+        bool Made = false;
+        Sound Result;
+    };
+    std::map<std::string, SoundEntry> m_sounds;
+    int m_soundsPlayed = 0;
+    std::string m_lastSound;
     int m_exports = 0;
     int m_announcements = 0;
     std::string m_lastAnnouncement;
@@ -78,6 +122,10 @@ private:
 
 // Vibrates the phone, through the current world.
 void Vibrate();
+// A tap of the phone's vibration, through the current world.
+void VibrateBriefly();
+// Plays one of the game's sounds, through the current world.
+void PlaySound(const std::string& name);
 // Hands a file to the player, through the current world.
 ExportOutcome ExportFile(const ExportedFile& file);
 // Says a line through the screen reader, through the current world.

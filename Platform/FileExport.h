@@ -23,6 +23,21 @@ public:
         if (m_others)
             m_others->Vibrate();
     }
+    void VibrateBriefly() override
+    {
+        if (m_others)
+            m_others->VibrateBriefly();
+    }
+    void PlaySound(const Sound& sound) override
+    {
+        if (m_others)
+            m_others->PlaySound(sound);
+    }
+    void Announce(const std::string& text) override
+    {
+        if (m_others)
+            m_others->Announce(text);
+    }
     ExportOutcome ExportFile(const ExportedFile& file) override;
 
 private:

@@ -152,11 +152,21 @@ public:
     DeviceServices* DeviceInUse() const { return m_device.InUse(); }
     void Vibrate() { m_device.Vibrate(); }
     int Vibrations() const { return m_device.Vibrations(); }
+    void VibrateBriefly() { m_device.VibrateBriefly(); }
+    void PlaySound(const std::string& name) { m_device.PlaySound(name); }
+    Device& Services() { return m_device; }
     void Announce(const std::string& text) { m_device.Announce(text); }
     const Device& Services() const { return m_device; }
     ExportOutcome ExportFile(const ExportedFile& file) { return m_device.ExportFile(file); }
     int Exports() const { return m_device.Exports(); }
     int TargetFrameRate = 60;
+
+    // Whether the players can see the game: a backend says when its window
+    // is minimised or its tab is put away. While it is hidden game time
+    // stands still, so nothing timed runs on unseen (a chess clock least of
+    // all); real time goes on.
+    void SetHidden(bool hidden) { m_clock.Stopped = hidden; }
+    bool IsHidden() const { return m_clock.Stopped; }
 
 private:
     void ClearScene();

@@ -1,6 +1,6 @@
 // The game scene's own costs: a whole frame in the middle of a game, a press
 // on each kind of piece, the kings' checkmate and stalemate tests, the move
-// written in notation, and opening the scene from a record.
+// written in notation, opening the scene from a record, and making a sound.
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +11,7 @@
 
 #include "Assets/Scenes/Style.h"
 #include "Assets/Scripts/GameKeeper.h"
+#include "Assets/Scripts/GameSounds.h"
 #include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Assets/Scripts/ScoreSheet.h"
@@ -319,3 +320,15 @@ void RasterPieceSet(benchmark::State& state)
         }
 }
 BENCHMARK(RasterPieceSet)->Unit(benchmark::kMillisecond);
+
+// Making one of the game's sounds, as its first playing does: the longest
+// (the end of a game) and the shortest (a move).
+void MakeSound(benchmark::State& state, const char* name)
+{
+    for (auto _ : state) {
+        duo::Sound sound = duochess::MakeGameSound(name);
+        benchmark::DoNotOptimize(sound.Samples.data());
+    }
+}
+BENCHMARK_CAPTURE(MakeSound, End, "end")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MakeSound, Move, "move")->Unit(benchmark::kMillisecond);

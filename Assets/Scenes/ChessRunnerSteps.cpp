@@ -13,6 +13,7 @@
 
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/CapturedPieces.h"
+#include "Assets/Scripts/ChessClock.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/MoveListPanel.h"
 #include "Assets/Scripts/Piece.h"
@@ -111,7 +112,7 @@ bool BoardCovered(duo::Runner& runner, Board& board)
     if (!manager)
         return false;
     for (SceneObject* cover : {manager->EndScreen.Get(), manager->StaleMateScreen.Get(), manager->SavePanel.Get(),
-             manager->ResignScreen.Get(), manager->DrawScreen.Get()})
+             manager->ResignScreen.Get(), manager->DrawScreen.Get(), manager->TimeOutScreen.Get()})
         if (cover && cover->IsShown())
             return true;
     auto* list = runner.GameWorld().FindInScene<MoveListPanel>();
@@ -270,6 +271,11 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
         return;
     Board& board = Settle(runner);
     RefreshWatch(runner, board);
+    // The clocks as the dump begins: reading the offered moves takes frames.
+    std::string clock_line;
+    if (auto* clock = runner.GameWorld().FindInScene<ChessClock>(); clock && clock->IsOn())
+        clock_line = "clock " + ClockState::Tenths(clock->SecondsLeft(PieceColor::White)) + " " +
+            ClockState::Tenths(clock->SecondsLeft(PieceColor::Black)) + "\n";
     out << "turn " << board.Turn << "\n";
     out << "side " << ColorName(static_cast<PieceColor>(board.Turn % 2)) << "\n";
     out << "record " << board.SaveBoard() << "\n";
@@ -302,6 +308,10 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
             end = manager->T_ResignText ? manager->T_ResignText->Text : "";
         else if (manager->DrawScreen && manager->DrawScreen->IsShownLocally())
             end = "draw";
+        else if (manager->TimeOutScreen && manager->TimeOutScreen->IsShownLocally())
+            end = manager->Result() == GameResult::Draw ? "draw"
+                : manager->T_TimeOutResultText             ? manager->T_TimeOutResultText->Text
+                                                           : "";
     }
     out << "end " << end << "\n";
     out << "history " << (board.MoveList ? board.MoveList->Count() : 0) << "\n";
@@ -312,6 +322,7 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
     auto* manager = runner.GameWorld().FindInScene<GameManager>();
     GameResult result = manager ? manager->Result() : GameResult::None;
     out << "result " << (result == GameResult::None ? "none" : GameManager::ResultText(result)) << "\n";
+    out << clock_line;
 }
 
 // Writes the game's PGN to FILE through the same export the player's button

@@ -22,10 +22,12 @@
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/BoardSnapshot.h"
 #include "Assets/Scripts/CapturedPieces.h"
+#include "Assets/Scripts/ChessClock.h"
 #include "Assets/Scripts/DestinationMarker.h"
 #include "Assets/Scripts/DrawOffer.h"
 #include "Assets/Scripts/GameKeeper.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/GameSounds.h"
 #include "Assets/Scripts/KeyboardCursor.h"
 #include "Assets/Scripts/MaterialLead.h"
 #include "Assets/Scripts/MoveListPanel.h"
@@ -41,6 +43,7 @@
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/ResignControl.h"
 #include "Assets/Scripts/ScoreSheet.h"
+#include "Assets/Scripts/SoundCues.h"
 #include "Assets/Scripts/Square.h"
 #include "Assets/Scripts/TextMirror.h"
 #include "Assets/Scripts/TrayLayout.h"
@@ -681,6 +684,73 @@ void BuildPlayerControls(SceneObject& canvas, MoveListPanel& moves)
     }
 }
 
+// The end screen of a time-out: whose time ran out, and who wins (or that
+// the other side, with only its king, cannot, and it is a draw).
+void BuildTimeOutScreen(SceneObject& canvas, GameManager& manager)
+{
+    Overlay timed_out = BuildEndScreen(canvas, "TimeOutScreen", "White's time is up", "Black wins!", manager);
+    duo::Label* titles[2] {};
+    for (int side = 0; side < 2; ++side) {
+        SceneObject* card = timed_out.Root->FindChild(side == 0 ? "WhiteCard" : "BlackCard");
+        if (SceneObject* title = card ? card->FindChild("Title") : nullptr) {
+            titles[side] = title->Get<duo::Label>();
+            titles[side]->MaxLines = 1;
+            titles[side]->MinFontSize = 52;
+        }
+    }
+    for (duo::Label* line : {timed_out.WhiteText, timed_out.BlackText}) {
+        line->MaxLines = 1;
+        line->MinFontSize = 36;
+    }
+    auto& title_mirror = timed_out.Root->Add<TextMirror>();
+    title_mirror.Source = titles[0];
+    title_mirror.Target = titles[1];
+    auto& text_mirror = timed_out.Root->Add<TextMirror>();
+    text_mirror.Source = timed_out.WhiteText;
+    text_mirror.Target = timed_out.BlackText;
+    manager.TimeOutScreen = timed_out.Root;
+    manager.T_TimeOutText = titles[0];
+    manager.T_TimeOutResultText = timed_out.WhiteText;
+}
+
+// Each player's clock, at the right of their name row where the turn light
+// is: large enough to read across the table, and lit, as the light was,
+// while that player is to move. Shown only when the players chose a clock.
+void BuildClocks(SceneObject& canvas)
+{
+    constexpr float ClockX = 352;
+    constexpr float ClockY = 38;
+    constexpr float ClockWidth = 300;
+    constexpr float ClockHeight = 112;
+    constexpr float ClockRadius = 30;
+    constexpr float ClockFont = 84;
+    auto& clock = Node(canvas, "ChessClock", {0, 0, 0}, 0, 0).Add<ChessClock>();
+    clock.TimeColor = style::TextPrimary;
+    clock.LitTimeColor = style::AccentText;
+    clock.CheckTimeColor = style::TextPrimary;
+    clock.LowTimeColor = style::Danger;
+    for (int side = 0; side < 2; ++side) {
+        SceneObject* band = canvas.FindChild(side == 0 ? "WhiteBand" : "BlackBand");
+        if (!band)
+            continue;
+        SceneObject& face = Node(*band, "Clock", {ClockX, ClockY, 0}, ClockWidth, ClockHeight);
+        Paint(face, style::SurfaceRaised, style::RoundedRect(ClockWidth, ClockHeight, ClockRadius));
+        SceneObject& lit = Node(face, "Lit", {0, 0, 0}, ClockWidth, ClockHeight);
+        Paint(lit, style::Accent, style::RoundedRect(ClockWidth, ClockHeight, ClockRadius));
+        lit.SetShown(false);
+        duo::Label& time = AddLabel(face, "Time", "", {0, 0, 0}, ClockWidth - 20, ClockHeight, ClockFont,
+            style::TextPrimary, true);
+        time.MaxLines = 1;
+        time.MinFontSize = 56;
+        face.SetShown(false);
+        size_t i = static_cast<size_t>(side);
+        clock.Faces[i] = &face;
+        clock.LitFaces[i] = &lit;
+        clock.T_Times[i] = &time;
+        clock.Lights[i] = band->Get<TurnIndicator>();
+    }
+}
+
 void BuildChessScene(duo::World& world)
 {
     SceneObject& canvas = world.CreateRoot("Canvas");
@@ -781,9 +851,11 @@ void BuildChessScene(duo::World& world)
     manager.T_WinnerText = mate.WhiteText;
     manager.StaleMateScreen = stalemate.Root;
     BuildAgreedEndScreens(canvas, manager);
+    BuildTimeOutScreen(canvas, manager);
 
     Node(canvas, "ScoreSheet", {0, 0, 0}, 0, 0).Add<ScoreSheet>();
     BuildPlayerControls(canvas, BuildMoveList(canvas));
+    BuildClocks(canvas);
 
     BuildSavePanel(canvas, manager);
     BuildSavePanelHints(manager);
@@ -794,12 +866,17 @@ void BuildChessScene(duo::World& world)
     cursor.WhiteControls = &white_band;
     cursor.BlackControls = &black_band;
     Node(canvas, "Announcer", {0, 0, 0}, 0, 0).Add<Announcer>();
+    Node(canvas, "SoundCues", {0, 0, 0}, 0, 0).Add<SoundCues>();
     AddKeyFocusRing(canvas);
     BuildNotice(canvas);
 }
 
 }
 
-void RegisterChessScene(duo::World& world) { world.RegisterScene("Chess", BuildChessScene); }
+void RegisterChessScene(duo::World& world)
+{
+    world.RegisterScene("Chess", BuildChessScene);
+    AddGameSounds(world.Services());
+}
 
 }

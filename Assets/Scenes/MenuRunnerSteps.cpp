@@ -39,6 +39,9 @@ void AddMenuRunnerSteps(duo::Runner& runner)
         // Whichever scene is open: the notice a player sees, if any.
         auto* notice = r.GameWorld().FindInScene<Notice>();
         out << "notice " << (notice && notice->IsShowing() ? notice->ShownText() : "none") << "\n";
+        // The last sound the game asked for, in either scene.
+        const std::string& sound = r.GameWorld().Services().LastSound();
+        out << "sound " << (sound.empty() ? "none" : sound) << "\n";
     });
 }
 

@@ -11,7 +11,10 @@
 #include "Assets/Scenes/Style.h"
 #include "Assets/Scenes/Themes.h"
 #include "Assets/Scripts/ButtonPressAnimation.h"
+#include "Assets/Scripts/ClockChoice.h"
+#include "Assets/Scripts/ClockState.h"
 #include "Assets/Scripts/FUN.h"
+#include "Assets/Scripts/GameSounds.h"
 #include "Assets/Scripts/MenuUI.h"
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PageSwipe.h"
@@ -19,6 +22,7 @@
 #include "Assets/Scripts/SavedBoard.h"
 #include "Assets/Scripts/SavedBoardsManager.h"
 #include "Assets/Scripts/Settings.h"
+#include "Assets/Scripts/SoundToggle.h"
 #include "Platform/Button.h"
 #include "Platform/Image.h"
 #include "Platform/Outline.h"
@@ -314,6 +318,62 @@ void BuildThemeChoice(SceneObject& list, int index, const Theme& theme, float x,
     AddLabel(choice, "Label", theme.Name, 62, 0, 230, 80, 42, style::TextPrimary, true, duo::TextAlign::Left);
 }
 
+// The settings of play, under the themes from `top` down: the clock's time
+// controls in a row, and the switch for sounds and vibration.
+void BuildPlaySettings(SceneObject& panel, float top)
+{
+    AddLabel(panel, "ClockCaption", "Clock (minutes + seconds a move)", 0, top, 880, 60, 38, style::TextMuted);
+    constexpr float ChoiceWidth = 136;
+    constexpr float ChoiceHeight = 112;
+    constexpr float Gap = 12.8f;
+    const float row_y = top - 95;
+    for (size_t k = 0; k < TimeControls.size(); ++k) {
+        float x = -440 + ChoiceWidth / 2 + static_cast<float>(k) * (ChoiceWidth + Gap);
+        SceneObject& button = Box(panel, "Clock" + std::to_string(k), x, row_y, ChoiceWidth, ChoiceHeight);
+        duo::Image& face = Rounded(button, style::SurfaceRaised, 28, true);
+        button.Add<duo::Button>().SpokenName
+            = k == 0 ? "No clock" : std::string("Clock ") + TimeControls[k].Name;
+        button.Add<ButtonPressAnimation>();
+        duo::Label& text
+            = AddLabel(button, "Label", TimeControls[k].Name, 0, 0, ChoiceWidth - 12, ChoiceHeight, 40, style::TextPrimary, true);
+        text.MaxLines = 1;
+        text.MinFontSize = 28;
+        auto& choice = button.Add<ClockChoice>();
+        choice.Choice = static_cast<int>(k);
+        choice.Face = &face;
+        choice.Text = &text;
+        choice.SelectedFace = style::Accent;
+        choice.IdleFace = style::SurfaceRaised;
+        choice.SelectedText = style::AccentText;
+        choice.IdleText = style::TextPrimary;
+    }
+
+    constexpr float RowWidth = 880;
+    constexpr float RowHeight = 130;
+    SceneObject& row = Box(panel, "SoundToggle", 0, row_y - 160, RowWidth, RowHeight);
+    Rounded(row, style::SurfaceRaised, 32, true);
+    row.Add<duo::Button>();
+    row.Add<ButtonPressAnimation>();
+    AddLabel(row, "Label", "Sound and vibration", -130, 0, 560, RowHeight, 42, style::TextPrimary, true,
+             duo::TextAlign::Left);
+    constexpr float TrackWidth = 150;
+    constexpr float TrackHeight = 76;
+    constexpr float KnobSize = 60;
+    constexpr float TrackX = RowWidth / 2 - 36 - TrackWidth / 2;
+    auto& toggle = row.Add<SoundToggle>();
+    toggle.T_State = &AddLabel(row, "State", "On", TrackX - TrackWidth / 2 - 70, 0, 110, RowHeight, 38, style::TextMuted,
+                               true, duo::TextAlign::Right);
+    SceneObject& track = Box(row, "Track", TrackX, 0, TrackWidth, TrackHeight);
+    toggle.Track = &Rounded(track, style::Accent, TrackHeight / 2);
+    SceneObject& knob = Box(track, "Knob", 0, 0, KnobSize, KnobSize);
+    Paint(knob, style::TextPrimary, style::Circle(KnobSize));
+    toggle.Knob = &knob;
+    toggle.OnTrack = style::Accent;
+    toggle.OffTrack = style::Background;
+    toggle.KnobOn = {TrackWidth / 2 - TrackHeight / 2, 0, 0};
+    toggle.KnobOff = {-TrackWidth / 2 + TrackHeight / 2, 0, 0};
+}
+
 // The settings panel, above the screen until it is opened.
 void BuildSettings(SceneObject& canvas, MenuUI& menu)
 {
@@ -323,17 +383,20 @@ void BuildSettings(SceneObject& canvas, MenuUI& menu)
     menu.DimAlpha = style::Dim.a;
     dim.Add<duo::Button>().Bind(&menu, &MenuUI::CloseSettings);
 
-    SceneObject& panel = Box(background, "SettingsImage", 0, 0, 968, 1260);
+    // The clock and sound settings below the themes make the card taller
+    // by twice this, and move the themes up by it.
+    constexpr float Extra = 190;
+    SceneObject& panel = Box(background, "SettingsImage", 0, 0, 968, 1260 + 2 * Extra);
     panel.LocalPosition = MenuUI::SettingsClosedPosition;
-    Rounded(Box(panel, "Shadow", 0, -14, 968, 1260), {0, 0, 0, 0.45f}, 52);
+    Rounded(Box(panel, "Shadow", 0, -14, 968, 1260 + 2 * Extra), {0, 0, 0, 0.45f}, 52);
     // The card catches presses, so that only a press beside it closes the panel.
-    Rounded(Box(panel, "Card", 0, 0, 968, 1260), style::Surface, 52, true);
-    AddLabel(panel, "Title", "Settings", 0, 548, 880, 110, 76, style::TextPrimary, true);
-    AddLabel(panel, "Caption", "Board colours", 0, 468, 880, 60, 38, style::TextMuted);
+    Rounded(Box(panel, "Card", 0, 0, 968, 1260 + 2 * Extra), style::Surface, 52, true);
+    AddLabel(panel, "Title", "Settings", 0, 548 + Extra, 880, 110, 76, style::TextPrimary, true);
+    AddLabel(panel, "Caption", "Board colours", 0, 468 + Extra, 880, 60, 38, style::TextMuted);
 
     // Child 0 of the list holds no choice; the marker comes last so that it
     // is drawn over the choices.
-    SceneObject& list = Box(panel, "Themes", 0, -20, 880, 860);
+    SceneObject& list = Box(panel, "Themes", 0, -20 + Extra, 880, 860);
     list.AddChild("NoChoice");
     const auto& themes = Themes();
     for (size_t k = 0; k < themes.size(); ++k) {
@@ -346,7 +409,9 @@ void BuildSettings(SceneObject& canvas, MenuUI& menu)
     Paint(Box(marker, "Badge", 404 / 2 - 34, 168 / 2 - 30, 60, 60), style::Accent, style::Circle(60));
     AddLabel(marker, "Check", "\u2713", 404 / 2 - 34, 168 / 2 - 28, 60, 60, 38, style::AccentText, true);
 
-    SceneObject& close = PillButton(panel, "SettingsCloseButton", 0, -540, 480, 112, style::Accent, "Done",
+    BuildPlaySettings(panel, -290);
+
+    SceneObject& close = PillButton(panel, "SettingsCloseButton", 0, -540 - Extra, 480, 112, style::Accent, "Done",
                                    style::AccentText, 50);
     close.Get<duo::Button>()->Bind(&menu, &MenuUI::CloseSettings);
 
@@ -408,6 +473,10 @@ void BuildMenu(duo::World& world)
 
 }
 
-void RegisterMenuScene(duo::World& world) { world.RegisterScene("Menu", BuildMenu); }
+void RegisterMenuScene(duo::World& world)
+{
+    world.RegisterScene("Menu", BuildMenu);
+    AddGameSounds(world.Services());
+}
 
 }

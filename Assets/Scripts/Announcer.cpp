@@ -106,6 +106,11 @@ std::string Announcer::EndWords(GameManager& manager)
         return "Draw agreed.";
     case GameEnding::Stalemate:
         return "Stalemate: a draw.";
+    case GameEnding::TimeOut: {
+        std::string words = std::string(ColorName(manager.TimedOut())) + "'s time is up. ";
+        std::string result = manager.T_TimeOutResultText ? manager.T_TimeOutResultText->Text : "";
+        return words + (result.empty() ? "" : result + (result.back() == '!' ? "" : "."));
+    }
     case GameEnding::Checkmate:
     case GameEnding::None:
         break;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Assets/Scripts/Board.h"
+#include "Assets/Scripts/ChessClock.h"
+#include "Assets/Scripts/ClockState.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/Piece.h"
@@ -124,9 +126,24 @@ duo::Routine GameKeeper::Resume(KeptGame game)
     }
     m_board->IsReplayingMoves = false;
     Begin(game.Start);
+    ContinueClock(game.Clock, played);
     // A game cut short is kept as it now stands.
     if (played != game.Moves.size())
         m_keptRevision = -1;
+}
+
+void GameKeeper::ContinueClock(const std::string& text, size_t played)
+{
+    auto* clock = duo::FindInScene<ChessClock>();
+    std::optional<ClockState> state = text.empty() ? std::nullopt : ClockState::Read(text);
+    if (!clock || !state)
+        return;
+    // A game cut short goes on with the times its next move was made with.
+    if (played < state->BeforeMoves.size()) {
+        state->Left = state->BeforeMoves[played];
+        state->BeforeMoves.resize(played);
+    }
+    clock->Restore(*state);
 }
 
 bool GameKeeper::PlayBack(const KeptMove& move, bool is_last)
@@ -184,6 +201,9 @@ std::optional<KeptGame> GameKeeper::CurrentGame() const
     }
     game.Now = m_board->CurrentPosition();
     game.Now.Name.clear();
+    // The clock as of this very moment, the move just made included.
+    if (auto* clock = duo::FindInScene<ChessClock>(); clock && clock->IsOn())
+        game.Clock = clock->StateNow().Text();
     return game;
 }
 
@@ -208,6 +228,9 @@ void GameKeeper::Ended(KeptGame& game) const
         break;
     case GameEnding::Agreement:
         game.Ending = "agreement";
+        break;
+    case GameEnding::TimeOut:
+        game.Ending = "timeout";
         break;
     case GameEnding::None:
         break;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/PositionRecord.h"
@@ -48,6 +49,9 @@ private:
     // The board is settled and every piece on it is known to its square.
     bool BoardIsReady() const;
     void Begin(const PositionRecord& start);
+    // The kept clock goes on where it stood, after `played` of the kept
+    // moves have been played back.
+    void ContinueClock(const std::string& text, size_t played);
     // Writes how the game ended into `game`, once it has.
     void Ended(KeptGame& game) const;
 

@@ -22,7 +22,8 @@ void GameManager::OnCreate()
     ShowSlot();
     if (SaveBoard)
         SaveBoard->LocalScale = {0, 0, 0};
-    for (auto* panel : {EndScreen.Get(), StaleMateScreen.Get(), SavePanel.Get(), ResignScreen.Get(), DrawScreen.Get()})
+    for (auto* panel : {EndScreen.Get(), StaleMateScreen.Get(), SavePanel.Get(), ResignScreen.Get(), DrawScreen.Get(),
+             TimeOutScreen.Get()})
         if (panel)
             panel->SetShown(false);
     // "%" separates the fields of a saved record, so a name cannot hold one.
@@ -157,6 +158,27 @@ void GameManager::Resign(PieceColor side)
     if (T_ResignWinnerText)
         T_ResignWinnerText->Text = std::string(ColorName(winner)) + " wins!";
     ShowAtOnce(ResignScreen.Get());
+}
+
+void GameManager::TimeOut(PieceColor side)
+{
+    if (m_gameOver)
+        return;
+    PieceColor other = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+    bool only_king = true;
+    if (auto* board = duo::FindInScene<Board>())
+        for (int i = 0; i < board->SquareCount(); ++i)
+            if (Piece* piece = board->PieceAt(i); piece && piece->Color == other && piece->Type != PieceType::King)
+                only_king = false;
+    m_timedOut = side;
+    Finish(GameEnding::TimeOut, only_king ? GameResult::Draw
+                                          : other == PieceColor::White ? GameResult::WhiteWins : GameResult::BlackWins);
+    if (T_TimeOutText)
+        T_TimeOutText->Text = std::string(ColorName(side)) + "'s time is up";
+    if (T_TimeOutResultText)
+        T_TimeOutResultText->Text = only_king ? std::string("A draw: ") + ColorName(other) + " has only the king"
+                                              : std::string(ColorName(other)) + " wins!";
+    ShowAtOnce(TimeOutScreen.Get());
 }
 
 void GameManager::AgreeDraw()

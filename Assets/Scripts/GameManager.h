@@ -1,6 +1,6 @@
 // The end screens, restart, exit and the save panel of the game scene, and
 // how the game ended: by checkmate or stalemate, or as the players ended it,
-// by a resignation or a draw they agreed.
+// by a resignation or a draw they agreed, or by the clock.
 #pragma once
 
 #include <string>
@@ -17,7 +17,7 @@
 namespace duochess {
 
 // How a game ended; None while it goes on.
-enum class GameEnding { None = 0, Checkmate = 1, Stalemate = 2, Resignation = 3, Agreement = 4 };
+enum class GameEnding { None = 0, Checkmate = 1, Stalemate = 2, Resignation = 3, Agreement = 4, TimeOut = 5 };
 // The result a game's record carries.
 enum class GameResult { None = 0, WhiteWins = 1, BlackWins = 2, Draw = 3 };
 
@@ -39,6 +39,11 @@ public:
     duo::Ref<duo::SceneObject> DrawScreen;
     duo::Ref<duo::Label> T_ResignText;
     duo::Ref<duo::Label> T_ResignWinnerText;
+    // The end screen of a time-out and its two lines: whose time ran out, and
+    // who wins (or why it is a draw).
+    duo::Ref<duo::SceneObject> TimeOutScreen;
+    duo::Ref<duo::Label> T_TimeOutText;
+    duo::Ref<duo::Label> T_TimeOutResultText;
 
     // Set in the scene; each may be left empty. The save panel says what
     // saving does to the chosen slot (empty, or replacing a save, with its
@@ -71,6 +76,10 @@ public:
 
     // `side` gives the game up; the other side wins. The screen shows at once.
     void Resign(PieceColor side);
+    // The clock of `side` has run out: the other side wins, unless it has
+    // only its king left, which cannot win, and the game is a draw. The
+    // screen shows at once.
+    void TimeOut(PieceColor side);
     // Both players have agreed to a draw. The screen shows at once.
     void AgreeDraw();
     // A new game from the initial position, whatever position this one was
@@ -86,6 +95,8 @@ public:
     GameResult Result() const { return m_result; }
     // The side that resigned, when the game ended so.
     PieceColor Resigned() const { return m_resigned; }
+    // The side whose time ran out, when the game ended so.
+    PieceColor TimedOut() const { return m_timedOut; }
     // The result as a game record writes it: "1-0", "0-1", "1/2-1/2", or "*"
     // while the game goes on.
     static std::string ResultText(GameResult result);
@@ -107,6 +118,7 @@ private:
     GameEnding m_ending = GameEnding::None;
     GameResult m_result = GameResult::None;
     PieceColor m_resigned = PieceColor::White;
+    PieceColor m_timedOut = PieceColor::White;
     int m_panelOpenings = 0;
     int m_nameHints = 0;
     int m_saveReadyShown = -1;

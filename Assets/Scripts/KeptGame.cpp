@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Assets/Scripts/ClockState.h"
+
 namespace duochess {
 
 namespace {
@@ -46,7 +48,7 @@ int Sign(int code) { return code > 0 ? 1 : code < 0 ? -1 : 0; }
 
 // The results and endings a finished game is kept with.
 constexpr std::string_view Results[] = {"1-0", "0-1", "1/2-1/2"};
-constexpr std::string_view Endings[] = {"checkmate", "stalemate", "resignation", "agreement"};
+constexpr std::string_view Endings[] = {"checkmate", "stalemate", "resignation", "agreement", "timeout"};
 
 template <size_t N>
 bool IsOneOf(std::string_view word, const std::string_view (&words)[N])
@@ -87,6 +89,11 @@ bool ReadField(KeptGame& game, std::string_view word, std::string* why)
             return false;
         }
         game.Ending = value;
+    } else if (name == "clock") {
+        // The moves matter more than the clock: a clock that cannot be read
+        // is left behind, and the game is continued without one.
+        if (ClockState::Read(value))
+            game.Clock = value;
     }
     return true;
 }
@@ -130,6 +137,8 @@ std::string KeptGame::Text() const
         text += " result=" + Result;
     if (!Ending.empty())
         text += " ending=" + Ending;
+    if (!Clock.empty())
+        text += " clock=" + Clock;
     for (const KeptMove& move : Moves) {
         text += ' ';
         text += move.Text();

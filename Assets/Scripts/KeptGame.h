@@ -15,8 +15,10 @@
 // A word with "=" in it is a field, NAME=VALUE, anywhere after NOW; a reader
 // takes the fields it knows and passes over the others, so that a later game
 // can add fields without a new format. Known today: `result` (1-0, 0-1 or
-// 1/2-1/2, present once the game has ended) and `ending` (checkmate,
-// stalemate, resignation or agreement). A new field goes into KeptGame with
+// 1/2-1/2, present once the game has ended), `ending` (checkmate,
+// stalemate, resignation, agreement or timeout) and `clock` (the chess
+// clock's text, ClockState's, present while the game has a clock; one that
+// does not read as a clock is passed over, and the game goes on without it). A new field goes into KeptGame with
 // its name in KeptGame.cpp's writer and reader; one an older game does not
 // know is simply left out when that game keeps the game again.
 #pragma once
@@ -58,6 +60,9 @@ public:
     // it goes on.
     std::string Result;
     std::string Ending;
+    // The chess clock as it stood, a ClockState text; empty for a game
+    // without a clock.
+    std::string Clock;
 
     std::string Text() const;
     // Reads a kept game; none, with what is wrong in `why`, when the text is

@@ -137,6 +137,9 @@ std::string MoveListPanel::Summary() const
         return std::string(ColorName(manager->Resigned())) + " resigns: " + winner + " wins" + score;
     case GameEnding::Agreement:
         return "Draw by agreement" + score;
+    case GameEnding::TimeOut:
+        return std::string(ColorName(manager->TimedOut())) + "'s time is up: " +
+            (result == GameResult::Draw ? std::string("a draw") : winner + " wins") + score;
     case GameEnding::None:
         break;
     }

@@ -170,6 +170,10 @@ PgnText ScoreSheet::Pgn()
             pgn.Closing = std::string(ColorName(manager->Resigned())) + " resigns.";
         else if (manager->Ending() == GameEnding::Agreement)
             pgn.Closing = "Draw agreed.";
+        else if (manager->Ending() == GameEnding::TimeOut)
+            pgn.Closing = std::string(ColorName(manager->TimedOut())) +
+                (manager->Result() == GameResult::Draw ? "'s time is up; the other side has only the king."
+                                                       : " lost on time.");
     }
     return pgn;
 }

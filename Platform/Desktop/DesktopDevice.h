@@ -1,11 +1,12 @@
 // What the desktop offers the game beyond its window: vibration through SDL's
-// haptic devices, and exported files written into the player's documents
+// haptic devices, sounds through its audio, and exported files written into the player's documents
 // folder (or a folder the player chose) with their text on the clipboard.
 #pragma once
 
 #include <string>
 
 #include "Platform/Desktop/Haptics.h"
+#include "Platform/Desktop/SoundOutput.h"
 #include "Platform/Device.h"
 
 namespace duo::desktop {
@@ -19,6 +20,8 @@ public:
     }
 
     void Vibrate() override { m_haptics.Vibrate(); }
+    void VibrateBriefly() override { m_haptics.VibrateBriefly(); }
+    void PlaySound(const Sound& sound) override { m_sound.Play(sound); }
     ExportOutcome ExportFile(const ExportedFile& file) override;
 
     // The player's documents folder: $XDG_DOCUMENTS_DIR, else the one named
@@ -31,6 +34,7 @@ public:
 
 private:
     Haptics m_haptics;
+    SoundOutput m_sound;
     std::string m_folder;
 };
 

@@ -12,7 +12,7 @@ Haptics::~Haptics()
         SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
-void Haptics::Vibrate()
+void Haptics::Rumble(float strength, unsigned milliseconds)
 {
     if (!m_looked) {
         m_looked = true;
@@ -27,7 +27,7 @@ void Haptics::Vibrate()
                 SDL_HapticClose(device);
         }
     }
-    if (m_device && SDL_HapticRumblePlay(m_device, 0.6f, 200) != 0) {
+    if (m_device && SDL_HapticRumblePlay(m_device, strength, milliseconds) != 0) {
         // A device that was unplugged stops here, once.
         SDL_HapticClose(m_device);
         m_device = nullptr;

@@ -15,10 +15,13 @@ public:
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;
 
-    void Vibrate() override;
+    void Vibrate() override { Rumble(0.6f, 200); }
+    void VibrateBriefly() override { Rumble(0.4f, 30); }
     bool HasDevice() const { return m_device != nullptr; }
 
 private:
+    void Rumble(float strength, unsigned milliseconds);
+
     bool m_looked = false;
     bool m_started = false;
     _SDL_Haptic* m_device = nullptr;

@@ -62,6 +62,12 @@ InputRouter::Request InputRouter::Handle(const SDL_Event& event)
         // A press held while the window loses the focus would never end.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             LetGo();
+        // Nothing timed runs on while the players cannot see the game.
+        if (event.window.event == SDL_WINDOWEVENT_HIDDEN || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            m_world.SetHidden(true);
+        else if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            m_world.SetHidden(false);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || PointerHeld())

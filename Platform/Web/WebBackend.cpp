@@ -40,6 +40,7 @@ void duo_web_field_place(int field, float a, float b, float c, float d, float tx
 void duo_web_css_point(float x, float y, float* out);
 float duo_web_measure(const char* text, float size, int bold);
 void duo_web_vibrate(int ms);
+int duo_web_sound(const char* name, const float* samples, int count, int rate);
 void duo_web_announce(const char* text);
 void duo_web_controls(const char* list);
 void duo_web_controls_focus(int id);
@@ -52,6 +53,8 @@ namespace duo::web {
 namespace {
 
 constexpr int VibrationMs = 80;
+// The tap a move gives: felt, not heard.
+constexpr int BriefVibrationMs = 15;
 // A frame after a long pause (a hidden tab, a debugger) advances time by
 // this much at most, so nothing jumps.
 constexpr double MaxFrameSeconds = 0.1;
@@ -64,6 +67,14 @@ constexpr int ControlsRefreshFrames = 15;
 class BrowserDevice : public DeviceServices {
 public:
     void Vibrate() override { duo_web_vibrate(VibrationMs); }
+    void VibrateBriefly() override { duo_web_vibrate(BriefVibrationMs); }
+    // Web Audio plays it, once the player's first touch has let the page
+    // start its sound; before that it is not heard.
+    void PlaySound(const Sound& sound) override
+    {
+        if (!sound.Samples.empty())
+            duo_web_sound(sound.Name.c_str(), sound.Samples.data(), static_cast<int>(sound.Samples.size()), sound.Rate);
+    }
     // The page's live region says it.
     void Announce(const std::string& text) override { duo_web_announce(text.c_str()); }
     // The page offers the system's share sheet where there is one, and a
@@ -113,6 +124,15 @@ public:
             Log::Error("The game has no scene named \"" + first + "\".");
         else
             m_world.OpenSceneNow(first);
+        // A tab put away, or a phone's screen turned off, stops game time.
+        EmscriptenVisibilityChangeEvent visibility {};
+        if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+            m_world.SetHidden(visibility.hidden != 0);
+        emscripten_set_visibilitychange_callback(this, false,
+            [](int, const EmscriptenVisibilityChangeEvent* event, void* self) -> EM_BOOL {
+                static_cast<Backend*>(self)->GameWorld().SetHidden(event->hidden != 0);
+                return EM_FALSE;
+            });
         m_last = duo_web_now();
         // The first frame is drawn at once, not at the next animation frame.
         Step(1.0 / 60.0);
@@ -795,5 +815,17 @@ EMSCRIPTEN_KEEPALIVE void duo_web_test_step_times(double* out)
 EMSCRIPTEN_KEEPALIVE int duo_web_test_vibrations()
 {
     return duo::web::g_backend ? duo::web::g_backend->GameWorld().Vibrations() : 0;
+}
+
+// For the browser tests: the sounds the game asked for, and whether it
+// counts itself hidden.
+EMSCRIPTEN_KEEPALIVE int duo_web_test_sounds()
+{
+    return duo::web::g_backend ? duo::web::g_backend->GameWorld().Services().SoundsPlayed() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int duo_web_test_hidden()
+{
+    return duo::web::g_backend && duo::web::g_backend->GameWorld().IsHidden();
 }
 }

@@ -2,7 +2,7 @@
 // Canvas 2D drawing of the draw list, pointer and key input, the text input
 // placed over the game's input field, the page's own buttons that mirror the
 // game's for a screen reader and the Tab key, the live region the game speaks
-// through, localStorage and vibration. The C++ side
+// through, localStorage, vibration and sound. The C++ side
 // (WebBackend.cpp) calls these functions; they call back into it through the
 // exported _duo_web_* functions.
 
@@ -53,6 +53,32 @@ var DuoWebLibrary = {
     spoken: null,        // the live region
     controls: null,      // the holder of the mirrored buttons
     syncing: false,      // the focus is being moved to follow the game
+    audio: null,         // the AudioContext, made at the player's first touch
+    sounds: null,        // a Map of the game's sounds as AudioBuffers, by name
+
+    // Browsers let a page make sound only once the player has touched it:
+    // the first touch, click or key makes the audio context (or wakes it
+    // again), and the listeners go once it runs.
+    startAudio: function () {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        if (!DuoWeb.audio) DuoWeb.audio = new Context();
+        if (DuoWeb.audio.state !== 'running' && DuoWeb.audio.resume) {
+          var woken = DuoWeb.audio.resume();
+          if (woken && woken.catch) woken.catch(function () {});
+        }
+      } catch (e) {
+        return;
+      }
+      if (DuoWeb.audio.state === 'running') DuoWeb.listenForFirstTouch(false);
+    },
+    listenForFirstTouch: function (on) {
+      ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
+        if (on) window.addEventListener(type, DuoWeb.startAudio, true);
+        else window.removeEventListener(type, DuoWeb.startAudio, true);
+      });
+    },
 
     // The game's name for a key event ("left", "ctrl+z", "q"), or null for
     // a key the game does not know. Cmd counts as Ctrl, for Cmd+Z.
@@ -287,6 +313,7 @@ var DuoWebLibrary = {
         }
       });
       document.addEventListener('keydown', DuoWeb.onKey);
+      DuoWeb.listenForFirstTouch(true);
 
       var controls = DuoWeb.controls;
       controls.addEventListener('click', function (e) {
@@ -524,6 +551,37 @@ var DuoWebLibrary = {
     HEAPF32[(out >> 2) + 1] = r.top + (960 - y) / 1920 * r.height;
     HEAPF32[(out >> 2) + 2] = x;
     HEAPF32[(out >> 2) + 3] = y;
+  },
+
+  // Plays one of the game's sounds (mono samples at `rate`), over any that
+  // still play; its samples are copied into an AudioBuffer the first time.
+  // Returns 1 when it was started, 0 while the page may make no sound.
+  duo_web_sound: function (name_ptr, samples, count, rate) {
+    var audio = DuoWeb.audio;
+    if (audio && audio.state !== 'running') {
+      // The system may put a running context to sleep (a call on a phone);
+      // the next touch wakes it.
+      DuoWeb.listenForFirstTouch(true);
+      return 0;
+    }
+    if (!audio || count <= 0) return 0;
+    try {
+      var name = UTF8ToString(name_ptr);
+      if (!DuoWeb.sounds) DuoWeb.sounds = new Map();
+      var buffer = DuoWeb.sounds.get(name);
+      if (!buffer) {
+        buffer = audio.createBuffer(1, count, rate);
+        buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
+        DuoWeb.sounds.set(name, buffer);
+      }
+      var source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(audio.destination);
+      source.start(0);
+      return 1;
+    } catch (e) {
+      return 0;
+    }
   },
 
   duo_web_vibrate: function (ms) {

@@ -108,6 +108,8 @@ TEST(DesktopDevice, WritesANewFileInTheChosenFolderAndPutsTheTextOnTheClipboard)
     fs::path folder = fs::path(testing::TempDir()) / ("duochess-games-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     Setting driver("SDL_VIDEODRIVER", "offscreen");
+    // No sound from the tests, and none of a sound server's leaks.
+    Setting audio("SDL_AUDIODRIVER", "dummy");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     DesktopDevice device(folder.string());
     duo::ExportedFile file {"duochess-2025-03-09-1405.pgn", "application/x-chess-pgn", "A game", "1. e4 e5 *\n"};

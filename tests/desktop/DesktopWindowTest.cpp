@@ -75,6 +75,8 @@ public:
         m_had = previous != nullptr;
         m_saved = previous ? previous : "";
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // No sound from the tests, and none of a sound server's leaks.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
@@ -154,6 +156,7 @@ TEST(DesktopWindow, ExportsIntoTheChosenFolderAndOntoTheClipboard)
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     std::string saved = previous ? previous : "";
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::string folder = testing::TempDir() + "duochess-window-" + std::to_string(::getpid());

@@ -155,6 +155,26 @@ TEST(InputRouter, ADragAwayFromAButtonDoesNotPressIt)
     EXPECT_EQ(q.Presses[1], 0);
 }
 
+TEST(InputRouter, AMinimisedOrHiddenWindowStopsGameTimeUntilItShowsAgain)
+{
+    Quarters q(540, 960, 1);
+    auto window = [&](Uint8 what) {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        q.Send(e);
+        double before = q.Scene->world.GameClock().GameTime;
+        q.Frames(6);
+        return q.Scene->world.GameClock().GameTime > before;
+    };
+    EXPECT_TRUE(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_FALSE(window(SDL_WINDOWEVENT_HIDDEN));
+    EXPECT_TRUE(window(SDL_WINDOWEVENT_SHOWN));
+}
+
 TEST(InputRouter, CtrlZTapsTheShownUndoButton)
 {
     enum class Setup { Plain, Covered, Disabled, Hidden };

@@ -355,6 +355,21 @@ TEST(CommandLine, TheRecordThatDumpPrintsOpensTheSamePosition)
         EXPECT_EQ(Line(again.Out, key), Line(first.Out, key)) << key;
 }
 
+// The clock chosen in the menu's settings, then a game in which White
+// waits 61 seconds on their move: Black wins on time.
+TEST(CommandLine, WithTheOneMinuteClockWhiteWaitingSixtyOneSecondsLoses)
+{
+    Result result = RunDuochess({"--headless", "--script",
+        "press SettingsButton; wait 0.6; press Clock1; press SettingsCloseButton; wait 0.6; press PlayButton; "
+        "frames 2; move e2e4; move e7e5; wait 61; dump"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(Line(result.Out, "end"), "Black wins!");
+    EXPECT_EQ(Line(result.Out, "result"), "0-1");
+    std::string clock = Line(result.Out, "clock");
+    EXPECT_EQ(clock.substr(0, 4), "0.0 ") << clock;
+    EXPECT_EQ(Line(result.Out, "sound"), "end");
+}
+
 // With --prefs a headless run keeps the game it ends in, as the window does;
 // without, it keeps nothing of it.
 TEST(CommandLine, AGameTheRunEndsInContinuesOnTheNextRunWithTheSamePreferences)

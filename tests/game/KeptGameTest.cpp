@@ -157,11 +157,36 @@ TEST(KeptGame, ReadsTheFieldsItKnowsAndPassesOverOthers)
     std::string open = GameText("b2b4 a7a5 b4a5 b7b6 a5b6 c8b7 b6c7 b7c6 c7b8");
     EXPECT_TRUE(KeptGame::Read(open + " clock=1")->IsPromotionOpen());
 
-    for (const char* field : {"result=2-0", "ending=timeout", "=1", "Clock=1", "clock=", "a b=1"}) {
+    for (const char* field : {"result=2-0", "ending=flag", "=1", "Clock=1", "clock=", "a b=1"}) {
         std::string why;
         EXPECT_FALSE(KeptGame::Read(mate + " " + field, &why)) << field;
         EXPECT_FALSE(why.empty()) << field;
     }
+}
+
+// The clock goes with the game it timed; one that is not a clock is left
+// behind and the game is read without it. A time-out is an ending.
+TEST(KeptGame, KeepsItsClockAndATimeOut)
+{
+    std::string game = GameText("e2e4 e7e5");
+    size_t moves_at = game.find(" e2e4");
+    std::string timed = game.substr(0, moves_at) + " clock=2,178400,182000,180000/180000,178400/180000" +
+        game.substr(moves_at);
+    auto read = KeptGame::Read(timed);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Clock, "2,178400,182000,180000/180000,178400/180000");
+    EXPECT_EQ(read->Text(), timed);
+    EXPECT_EQ(KeptGame::Read(game)->Clock, "");
+
+    for (const char* clock : {"clock=9,1,1", "clock=2,-1,5", "clock=x"}) {
+        auto without = KeptGame::Read(game + " " + clock);
+        ASSERT_TRUE(without) << clock;
+        EXPECT_EQ(without->Clock, "") << clock;
+        EXPECT_EQ(without->Moves.size(), 2u) << clock;
+    }
+    auto out = KeptGame::Read(game + " result=0-1 ending=timeout");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->Ending, "timeout");
 }
 
 TEST(KeptGame, MoreMovesThanAnyGameAreNotAGame)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Assets/Scripts/ChessClock.h"
+#include "Assets/Scripts/ClockState.h"
 #include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/MenuUI.h"
 #include "Assets/Scripts/PreferenceKeys.h"
@@ -349,4 +351,43 @@ TEST(ContinueGame, AKeptGameThatIsNotStoredIsToldOnceAndStillContinuesThisRun)
     opened.Run("press ExitButton; wait 0.5");
     Continue(opened);
     EXPECT_EQ(opened.DumpLine("history"), "2");
+}
+
+// A game with a clock is continued with its own clock, whatever the settings
+// say now: the times go on from the last move, and taking moves back gives
+// back the times they were made with.
+TEST(ContinueGame, TheClockGoesOnFromTheLastMoveAndTakesBackAsBefore)
+{
+    duo::PreferencesStore store;
+    store.WriteInt(ClockKey, 2); // 3+2
+    ClockState at_last_move;
+    {
+        GameWorld game(store);
+        game.Run("press PlayButton; wait 3; move e2e4; wait 5; move e7e5");
+        at_last_move = game.world.FindInScene<ChessClock>()->State();
+        game.Run("wait 4; press ExitButton; wait 0.5");
+    }
+    ASSERT_EQ(at_last_move.BeforeMoves.size(), 2u);
+    auto kept = KeptGame::Read(store.ReadText(GameInProgressKey));
+    ASSERT_TRUE(kept);
+    auto kept_clock = ClockState::Read(kept->Clock);
+    ASSERT_TRUE(kept_clock) << kept->Clock;
+    // Kept as the last move was made: White's time has run on since.
+    EXPECT_EQ(kept_clock->BeforeMoves.size(), 2u);
+    EXPECT_NEAR(kept_clock->BeforeMoves[1][1], at_last_move.BeforeMoves[1][1], 1e-3);
+    EXPECT_NEAR(kept_clock->Left[1], at_last_move.Left[1], 1e-3);
+    EXPECT_NEAR(kept_clock->Left[0], at_last_move.Left[0] + 0.25, 0.05);
+
+    store.WriteInt(ClockKey, 0);
+    GameWorld game(store);
+    Continue(game);
+    auto& clock = *game.world.FindInScene<ChessClock>();
+    ASSERT_TRUE(clock.IsOn());
+    EXPECT_TRUE(game.Object("WhiteBand").FindChild("Clock")->IsShownLocally());
+    // White is to move, and White's time runs again from where it stood.
+    EXPECT_NEAR(clock.SecondsLeft(PieceColor::Black), kept_clock->Left[1], 1e-3);
+    EXPECT_NEAR(clock.SecondsLeft(PieceColor::White), kept_clock->Left[0] - 0.3, 0.1);
+    game.Run("press UndoButton; wait 0.6; press UndoButtonBlack");
+    EXPECT_NEAR(clock.SecondsLeft(PieceColor::White), kept_clock->BeforeMoves[0][0], 1e-3);
+    EXPECT_NEAR(clock.SecondsLeft(PieceColor::Black), 180, 1e-3);
 }

@@ -30,7 +30,7 @@ TEST(Menu, TheGameOpensOnTheMenu)
     duo::PreferencesStore store;
     GameWorld game(store);
     EXPECT_EQ(game.world.SceneName(), "Menu");
-    EXPECT_EQ(game.Dump(), "scene Menu\npage 1\nresume no\ntheme 0\nnotice none\n");
+    EXPECT_EQ(game.Dump(), "scene Menu\npage 1\nresume no\ntheme 0\nnotice none\nsound none\n");
     EXPECT_EQ(game.world.TargetFrameRate, 60);
     EXPECT_FALSE(game.world.FindByName("SettingsBkgr"));
 }
@@ -157,9 +157,9 @@ TEST(Menu, EveryButtonOfTheMenuSprings)
     game.Run("press Page2Button; wait 0.4; press EditSavesButton; press Page1Button; wait 0.4; press SettingsButton; wait 0.6");
     auto buttons = game.world.FindAllInScene<duo::Button>();
     // Play and settings, the page tabs, edit, ten plays, one delete, the
-    // theme choices and the close button; the dimmed background is no button
-    // to the eye and does not spring.
-    EXPECT_EQ(buttons.size(), 2 + 2 + 1 + 10 + 1 + Themes().size() + 1 + 1);
+    // theme choices, the six clocks, the sound switch and the close button;
+    // the dimmed background is no button to the eye and does not spring.
+    EXPECT_EQ(buttons.size(), 2 + 2 + 1 + 10 + 1 + Themes().size() + 6 + 1 + 1 + 1);
     for (duo::Button* button : buttons) {
         if (button->Owner().Name == "Dim")
             continue;

@@ -5,9 +5,12 @@
 #include "Assets/Scenes/Themes.h"
 #include "Assets/Scripts/MenuUI.h"
 #include "Assets/Scripts/PreferenceKeys.h"
+#include "Assets/Scripts/ClockChoice.h"
 #include "Assets/Scripts/Settings.h"
+#include "Assets/Scripts/SoundToggle.h"
 #include "MenuFixture.h"
 #include "Platform/Outline.h"
+#include "TestStore.h"
 
 using namespace duochess;
 using namespace duochess::test;
@@ -130,4 +133,52 @@ TEST(Settings, AStoredThemeThatNamesNoChoiceShowsTheFirst)
         EXPECT_EQ(Highlighted(game), std::vector<int> {0}) << stored;
         EXPECT_EQ(store.ReadInt(duochess::SelectedColorKey), stored);
     }
+}
+
+// The clock row and the sound switch: no clock and sound on at first; a press
+// stores its choice and lights it; a choice that is not stored leaves the
+// stored one lit and says why.
+TEST(Settings, TheClockAndTheSoundSwitchAreStoredAndShown)
+{
+    storetest::TestStore store;
+    GameWorld game(store);
+    game.Run("press SettingsButton; wait 0.6; frames 1");
+    auto lit = [&] {
+        std::vector<int> shown;
+        for (int k = 0; k < 6; ++k) {
+            auto& choice = *game.Object("Clock" + std::to_string(k)).Get<ClockChoice>();
+            if (choice.Face->Color == choice.SelectedFace)
+                shown.push_back(k);
+        }
+        return shown;
+    };
+    auto& toggle = *game.Object("SoundToggle").Get<SoundToggle>();
+    EXPECT_EQ(lit(), std::vector<int> {0});
+    EXPECT_EQ(toggle.T_State->Text, "On");
+    const char* names[6] = {"Off", "1+0", "3+2", "5+0", "10+0", "15+10"};
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(game.Object("Clock" + std::to_string(k)).FindChild("Label")->Get<duo::Label>()->Text, names[k]);
+
+    game.Run("press Clock4; press SoundToggle; frames 1");
+    EXPECT_EQ(store.ReadInt(ClockKey, -1), 4);
+    EXPECT_EQ(store.ReadInt(SoundKey, -1), 0);
+    EXPECT_EQ(lit(), std::vector<int> {4});
+    EXPECT_EQ(toggle.T_State->Text, "Off");
+    EXPECT_EQ(toggle.Knob->LocalPosition, toggle.KnobOff);
+
+    store.Refusal = "the browser's storage for this page is full";
+    game.Run("press Clock2; frames 1");
+    EXPECT_EQ(store.ReadInt(ClockKey, -1), 4);
+    EXPECT_EQ(lit(), std::vector<int> {4});
+    EXPECT_EQ(game.DumpLine("notice"), "The clock was not kept: the browser's storage for this page is full.");
+    game.Run("press NoticeCard; press SoundToggle; frames 1");
+    EXPECT_EQ(store.ReadInt(SoundKey, -1), 0);
+    EXPECT_EQ(game.DumpLine("notice"), "The sound setting was not kept: the browser's storage for this page is full.");
+
+    store.Refusal.clear();
+    game.Run("press NoticeCard; press SoundToggle; frames 1");
+    EXPECT_EQ(store.ReadInt(SoundKey, -1), 1);
+    EXPECT_EQ(toggle.T_State->Text, "On");
+    // Turned on, it plays a move's sound to say so.
+    EXPECT_EQ(game.DumpLine("sound"), "move");
 }

@@ -34,3 +34,23 @@ TEST(Clock, FixedStepsFollowGameTimeAndAStallDropsTheBacklog)
         EXPECT_EQ(steps, c.steps) << c.what;
     }
 }
+
+TEST(Clock, StoppedGameTimeStandsStillWhileRealTimeGoesOn)
+{
+    Clock clock;
+    clock.Stopped = true;
+    int steps = 0;
+    for (int k = 0; k < 10; ++k) {
+        clock.Advance(0.05);
+        clock.RunFixedSteps(0.05, [&] { ++steps; });
+    }
+    EXPECT_EQ(clock.GameTime, 0);
+    EXPECT_EQ(clock.FrameSeconds, 0);
+    EXPECT_EQ(steps, 0);
+    EXPECT_NEAR(clock.RealTime, 0.5, 1e-9);
+    clock.Stopped = false;
+    clock.Advance(0.05);
+    clock.RunFixedSteps(0.05, [&] { ++steps; });
+    EXPECT_NEAR(clock.GameTime, 0.05, 1e-9);
+    EXPECT_EQ(steps, 2);
+}

@@ -346,7 +346,75 @@ describe('game', () => {
     await move(page, 52, 36); // e5
     await move(page, 14, 30); // g4
     await move(page, 59, 31); // Qh4 mate
-    await waitFor(() => page.evaluate(() => window.duoVibrations.length >= 2), {what: 'two vibrations', timeout: 4000});
+    // Each move taps the phone briefly; the end vibrates twice, for longer.
+    await waitFor(() => page.evaluate(() => window.duoVibrations.filter((ms) => ms === 80).length === 2),
+      {what: 'two vibrations', timeout: 4000});
+    assert.deepEqual(await page.evaluate(() => window.duoVibrations.filter((ms) => ms !== 80)), [15, 15, 15, 15]);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+});
+
+describe('sound', () => {
+  // A stand-in for Web Audio that keeps what the page asks of it, so that the
+  // test hears the same with or without a sound card.
+  const recordingAudio = () => {
+    window.duoAudio = {made: 0, resumed: 0, started: []};
+    window.AudioContext = class {
+      constructor() { window.duoAudio.made++; this.state = 'suspended'; this.destination = {}; }
+      resume() { this.state = 'running'; window.duoAudio.resumed++; return Promise.resolve(); }
+      createBuffer(channels, length, rate) {
+        const data = new Float32Array(length);
+        return {length, sampleRate: rate, data, getChannelData: () => data};
+      }
+      createBufferSource() {
+        const source = {
+          buffer: null,
+          connect() {},
+          start() {
+            let peak = 0;
+            for (const v of source.buffer.data) peak = Math.max(peak, Math.abs(v));
+            window.duoAudio.started.push({length: source.buffer.length, rate: source.buffer.sampleRate, peak});
+          },
+        };
+        return source;
+      }
+    };
+  };
+
+  test('starts at the first touch and plays each move, each with a short tap of the phone', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh({init: recordingAudio});
+    assert.equal(await page.evaluate(() => window.duoAudio.made), 0, 'no sound before a touch');
+    await newGame(page);
+    assert.equal(await page.evaluate(() => window.duoAudio.made), 1);
+    await move(page, 12, 28); // e4
+    await move(page, 51, 35); // d5
+    await move(page, 28, 35); // exd5
+    await waitFor(() => page.evaluate(() => window.duoAudio.started.length === 3), {what: 'three sounds'});
+    const started = await page.evaluate(() => window.duoAudio.started);
+    // A move's sound, then a capture's, made of the game's own samples.
+    assert.deepEqual(started.map((s) => s.length), [7056, 7056, 11466]);
+    for (const s of started) {
+      assert.equal(s.rate, 44100);
+      assert.ok(s.peak > 0.5 && s.peak < 1, `peak ${s.peak}`);
+    }
+    assert.deepEqual(await page.evaluate(() => window.duoVibrations), [15, 15, 15]);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test("a tab put away stops the game's time until it shows again", async (t) => {
+    if (!needs(t, 'Menu')) return;
+    const {context, page, problems} = await fresh();
+    const hidden = (value) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => (h ? 'hidden' : 'visible')});
+      document.dispatchEvent(new Event('visibilitychange'));
+      return window.duo._duo_web_test_hidden();
+    }, value);
+    assert.equal(await hidden(true), 1);
+    assert.equal(await hidden(false), 0);
     assert.deepEqual(problems, []);
     await context.close();
   });

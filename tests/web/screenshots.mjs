@@ -2,7 +2,7 @@
 // wide) and from the browser build on a phone (390 x 844 at device scale 3):
 // both scenes in every theme, each side to move, a check, the promotion
 // panel of each side, the end screens, the trays, the settings and save
-// panels, and slots with long and Chinese names.
+// panels, a game with a clock, and slots with long and Chinese names.
 //
 //   node tests/web/screenshots.mjs --desktop PROGRAM --site DIR --out DIR [--only NAME]
 //
@@ -64,6 +64,8 @@ scenarios.push(
   {name: 'save-panel-chinese-name', game: true,
     steps: [...moves('e2e4'), {press: 'SaveButton'}, {wait: 0.6}, {press: 'SaveNameInput'}, {type: '周日的棋局'}, {wait: 0.2}]},
   {name: 'menu-settings', theme: 6, steps: [{press: 'SettingsButton'}, {wait: 1}]},
+  {name: 'menu-settings-clock-sound-off', clock: 2, sound: 0, steps: [{press: 'SettingsButton'}, {wait: 1}]},
+  {name: 'game-clock-5-0', clock: 3, game: true, steps: moves('e2e4 e7e5 g1f3')},
   {name: 'menu-slots-long-and-cjk-names', slots: slotNames, steps: [{press: 'Page2Button'}, {wait: 1}]},
 );
 
@@ -75,6 +77,8 @@ function slotRecords(names) {
 // The preferences a scenario starts with, by key.
 function preferences(scenario) {
   const prefs = {SelectedColor: scenario.theme || 0, LoadedLevel: scenario.record || ''};
+  if (scenario.clock !== undefined) prefs.Clock = scenario.clock;
+  if (scenario.sound !== undefined) prefs.Sound = scenario.sound;
   (scenario.slots ? slotRecords(scenario.slots) : []).forEach((text, i) => { prefs['SavedGame' + i] = text; });
   return prefs;
 }
