@@ -255,7 +255,12 @@ void GameKeeper::KeepNow()
     // position) leaves the kept one alone.
     if (finished && !m_isKept)
         return;
-    if (!finished && m_history->Revision() == m_keptRevision)
+    // With no new move there is nothing new to keep, but for a running
+    // clock: the time the side to move has spent since its move is kept when
+    // the players leave, so that leaving does not give it back.
+    auto* clock = duo::FindInScene<ChessClock>();
+    bool clock_runs = m_isKept && clock && clock->IsOn();
+    if (!finished && m_history->Revision() == m_keptRevision && !clock_runs)
         return;
     auto game = CurrentGame();
     if (!game)

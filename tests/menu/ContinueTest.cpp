@@ -354,29 +354,34 @@ TEST(ContinueGame, AKeptGameThatIsNotStoredIsToldOnceAndStillContinuesThisRun)
 }
 
 // A game with a clock is continued with its own clock, whatever the settings
-// say now: the times go on from the last move, and taking moves back gives
-// back the times they were made with.
+// say now: the times go on from where they stood when the players left (the
+// side to move's thinking since the last move is not given back), and taking
+// moves back gives back the times they were made with.
 TEST(ContinueGame, TheClockGoesOnFromTheLastMoveAndTakesBackAsBefore)
 {
     duo::PreferencesStore store;
     store.WriteInt(ClockKey, 2); // 3+2
     ClockState at_last_move;
+    ClockState at_exit;
     {
         GameWorld game(store);
         game.Run("press PlayButton; wait 3; move e2e4; wait 5; move e7e5");
         at_last_move = game.world.FindInScene<ChessClock>()->State();
-        game.Run("wait 4; press ExitButton; wait 0.5");
+        game.Run("wait 4");
+        at_exit = game.world.FindInScene<ChessClock>()->StateNow();
+        game.Run("press ExitButton; wait 0.5");
     }
     ASSERT_EQ(at_last_move.BeforeMoves.size(), 2u);
     auto kept = KeptGame::Read(store.ReadText(GameInProgressKey));
     ASSERT_TRUE(kept);
     auto kept_clock = ClockState::Read(kept->Clock);
     ASSERT_TRUE(kept_clock) << kept->Clock;
-    // Kept as the last move was made: White's time has run on since.
+    // Kept as it stood when White left, four seconds after Black's move.
     EXPECT_EQ(kept_clock->BeforeMoves.size(), 2u);
     EXPECT_NEAR(kept_clock->BeforeMoves[1][1], at_last_move.BeforeMoves[1][1], 1e-3);
     EXPECT_NEAR(kept_clock->Left[1], at_last_move.Left[1], 1e-3);
-    EXPECT_NEAR(kept_clock->Left[0], at_last_move.Left[0] + 0.25, 0.05);
+    EXPECT_LT(kept_clock->Left[0], at_last_move.Left[0] - 3.5);
+    EXPECT_NEAR(kept_clock->Left[0], at_exit.Left[0], 0.1);
 
     store.WriteInt(ClockKey, 0);
     GameWorld game(store);
