@@ -153,12 +153,7 @@ public:
 
 TEST(DesktopWindow, ExportsIntoTheChosenFolderAndOntoTheClipboard)
 {
-    const char* previous = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = previous ? previous : "";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    OffscreenVideo video;
     std::string folder = testing::TempDir() + "duochess-window-" + std::to_string(::getpid());
     Exporter* exporter = nullptr;
     SceneFixture scene([&](World& w) {
@@ -171,11 +166,6 @@ TEST(DesktopWindow, ExportsIntoTheChosenFolderAndOntoTheClipboard)
     options.Height = 480;
     options.ExportFolder = folder;
     int code = RunWindow(scene.world, options);
-    SDL_ResetHints();
-    if (previous)
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_VIDEODRIVER");
     if (code == 1)
         GTEST_SKIP() << "SDL has no offscreen video driver here";
     EXPECT_EQ(exporter->Outcome.Result, ExportOutcome::Kind::Saved) << exporter->Outcome.Problem;

@@ -2,26 +2,14 @@
 // for a screen reader and the Tab key, the live region that says each move,
 // and the keys (arrows, Enter, Escape, Ctrl+Z) in the browser.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {hasScene, launch, open, phone, repo, serve, waitFor, waitScene} from './harness.mjs';
+import {describe, test} from 'node:test';
+import {hasScene, open, phone, servedSite, waitFor, waitScene} from './harness.mjs';
 
-const site = process.env.DUOCHESS_WEB_SITE || path.join(repo, 'build-web/site');
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite();
 
 async function fresh() {
-  const session = await phone(browser);
-  await open(session.page, server.url);
+  const session = await phone(site.browser);
+  await open(session.page, site.server.url);
   if (!(await hasScene(session.page, 'Chess'))) throw new Error('the build has no game scene');
   return session;
 }

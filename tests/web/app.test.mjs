@@ -4,32 +4,21 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {launch, Phone, repo, serve, waitFor} from './harness.mjs';
+import {describe, test} from 'node:test';
+import {Phone, serve, servedSite, waitFor} from './harness.mjs';
 
-const site = process.env.DUOCHESS_WEB_SITE || path.join(repo, 'build-web/site');
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite();
 
 describe('install', () => {
   test('the manifest makes a standalone portrait app with icons that exist at their sizes', async () => {
-    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    const manifest = JSON.parse(fs.readFileSync(path.join(site.folder, 'manifest.webmanifest'), 'utf8'));
     assert.equal(manifest.display, 'standalone');
     assert.equal(manifest.orientation, 'portrait');
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
     assert.ok(manifest.name && manifest.short_name && manifest.start_url);
     const sizes = new Set();
     for (const icon of manifest.icons) {
-      const png = fs.readFileSync(path.join(site, icon.src));
+      const png = fs.readFileSync(path.join(site.folder, icon.src));
       // The PNG header's width and height.
       const [w, h] = [png.readUInt32BE(16), png.readUInt32BE(20)];
       assert.equal(`${w}x${h}`, icon.sizes, icon.src);
@@ -42,8 +31,8 @@ describe('install', () => {
 describe('offline', () => {
   test('after one visit the game starts with no network, every file coming from the cache', async () => {
     // A server of its own, to stop.
-    const own = await serve(site);
-    const context = await browser.newContext({...Phone});
+    const own = await serve(site.folder);
+    const context = await site.browser.newContext({...Phone});
     const page = await context.newPage();
     const problems = [];
     page.on('pageerror', (error) => problems.push(String(error)));
@@ -72,9 +61,9 @@ describe('update', () => {
   test('a new build replaces the cached one whole, and the old cache is dropped', async () => {
     // A copy of the site to change, as a new build would.
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'duochess-site-'));
-    fs.cpSync(site, copy, {recursive: true});
+    fs.cpSync(site.folder, copy, {recursive: true});
     const own = await serve(copy);
-    const context = await browser.newContext({...Phone});
+    const context = await site.browser.newContext({...Phone});
     const page = await context.newPage();
     await page.goto(own.url);
     await page.evaluate(() => navigator.serviceWorker.ready);

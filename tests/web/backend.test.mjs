@@ -2,26 +2,14 @@
 // taps, the input over the field, preferences in localStorage, vibration and
 // the turned piece pictures.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {centre, launch, lastFrame, open, phone, repo, serve, tap, waitFor} from './harness.mjs';
+import {describe, test} from 'node:test';
+import {centre, lastFrame, open, phone, servedSite, tap, waitFor} from './harness.mjs';
 
-const site = process.env.DUOCHESS_WEB_CHECK_SITE || path.join(repo, 'build-web/site-check');
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite('DUOCHESS_WEB_CHECK_SITE', 'build-web/site-check');
 
 async function fresh(options) {
-  const session = await phone(browser, options);
-  await open(session.page, server.url);
+  const session = await phone(site.browser, options);
+  await open(session.page, site.server.url);
   return session;
 }
 
@@ -149,10 +137,10 @@ describe('preferences', () => {
   ];
   for (const {stored, shows, warns} of cases) {
     test(`a stored ${stored} reads as ${shows.split(' ')[1]}${warns ? ', with a warning' : ''}`, async () => {
-      const session = await phone(browser, {init: `localStorage.setItem('duochess.SelectedColor', ${JSON.stringify(stored)})`});
+      const session = await phone(site.browser, {init: `localStorage.setItem('duochess.SelectedColor', ${JSON.stringify(stored)})`});
       const warnings = [];
       session.page.on('console', (m) => { if (m.type() === 'warning' && m.text().includes('SelectedColor')) warnings.push(m.text()); });
-      await open(session.page, server.url);
+      await open(session.page, site.server.url);
       assert.ok(texts(await lastFrame(session.page)).includes(shows));
       assert.equal(warnings.length > 0, warns, warnings.join('\n'));
       assert.deepEqual(session.problems, []);
@@ -170,10 +158,10 @@ describe('preferences', () => {
   };
   for (const [name, init] of Object.entries(refusals)) {
     test(`${name} leaves the game running, with a warning that says so`, async () => {
-      const session = await phone(browser, {init});
+      const session = await phone(site.browser, {init});
       const warnings = [];
       session.page.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
-      await open(session.page, server.url);
+      await open(session.page, site.server.url);
       await tap(session.page, 'TapButton');
       await waitFor(async () => texts(await lastFrame(session.page)).includes('Taps: 1'), {what: 'the count'});
       await tap(session.page, 'TapButton');
@@ -192,8 +180,8 @@ describe('vibration', () => {
     await waitFor(() => page.evaluate(() => window.duoVibrations.length === 1), {what: 'a vibration'});
     await context.close();
 
-    const without = await phone(browser, {init: () => { delete Navigator.prototype.vibrate; delete navigator.vibrate; }});
-    await open(without.page, server.url);
+    const without = await phone(site.browser, {init: () => { delete Navigator.prototype.vibrate; delete navigator.vibrate; }});
+    await open(without.page, site.server.url);
     assert.equal(await without.page.evaluate(() => typeof navigator.vibrate), 'undefined');
     await tap(without.page, 'BuzzButton');
     await waitFor(() => without.page.evaluate(() => window.duo._duo_web_test_vibrations() === 1), {what: 'the press'});

@@ -4,27 +4,21 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {before, describe, test} from 'node:test';
 import {Chess} from 'chess.js';
-import {centre, hasScene, itemsAt, launch, lastFrame, open, Phone, phone, repo, scene, serve, tap, waitFor, waitScene,
+import {centre, hasScene, itemsAt, lastFrame, open, phone, Phone, repo, scene, servedSite, tap, waitFor, waitScene,
   waitShown} from './harness.mjs';
 
-const site = process.env.DUOCHESS_WEB_SITE || path.join(repo, 'build-web/site');
-let server;
-let browser;
+const site = servedSite();
 let scenes = {};
 
+// Which scenes the build has.
 before(async () => {
-  server = await serve(site);
-  browser = await launch();
-  const {context, page} = await phone(browser);
-  await open(page, server.url);
+  await site.started;
+  const {context, page} = await phone(site.browser);
+  await open(page, site.server.url);
   for (const name of ['Menu', 'Chess']) scenes[name] = await hasScene(page, name);
   await context.close();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
 });
 
 // Skips the test (and says why) unless the build has these scenes.
@@ -35,9 +29,22 @@ function needs(t, ...names) {
 }
 
 async function fresh(options) {
-  const session = await phone(browser, options);
-  await open(session.page, server.url);
+  const session = await phone(site.browser, options);
+  await open(session.page, site.server.url);
   return session;
+}
+
+// Opens the save panel and waits for it to settle.
+async function openSavePanel(page) {
+  await tap(page, 'SaveButton');
+  await waitShown(page, 'SaveNameInput');
+  await page.waitForTimeout(400);
+}
+
+// Taps the name field and waits for the page's text input to take the keys.
+async function focusName(page) {
+  await tap(page, 'SaveNameInput');
+  await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
 }
 
 async function newGame(page) {
@@ -207,21 +214,17 @@ describe('game', () => {
     const {context, page, problems} = await fresh();
     await newGame(page);
     await move(page, 12, 28);
-    await tap(page, 'SaveButton');
-    await waitShown(page, 'SaveNameInput');
-    await page.waitForTimeout(400);
+    await openSavePanel(page);
     const field = await centre(page, 'SaveNameInput');
     const textAt = async (text) => (await lastFrame(page)).find((item) => item.kind === 'text' && item.name === text &&
       Math.abs(item.y - field.cy) < 40);
     const placeholder = await waitFor(() => textAt('Name'), {what: 'the placeholder'});
-    await tap(page, 'SaveNameInput');
-    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await focusName(page);
     // An empty name saves nothing, Enter or not.
     await page.keyboard.press('Enter');
     await page.waitForTimeout(300);
     assert.equal(await scene(page), 'Chess');
-    await tap(page, 'SaveNameInput');
-    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await focusName(page);
     await page.keyboard.type('Quick');
     await page.keyboard.press('Enter');
     await waitScene(page, 'Menu');
@@ -236,11 +239,8 @@ describe('game', () => {
     await waitScene(page, 'Chess');
     await waitShown(page, 'SaveButton');
     await page.waitForTimeout(400);
-    await tap(page, 'SaveButton');
-    await waitShown(page, 'SaveNameInput');
-    await page.waitForTimeout(400);
-    await tap(page, 'SaveNameInput');
-    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await openSavePanel(page);
+    await focusName(page);
     await page.keyboard.type('Again');
     await page.keyboard.press('Escape');
     const typed = await waitFor(() => textAt('Again'), {what: 'the typed name on the canvas'});
@@ -257,15 +257,12 @@ describe('game', () => {
     const {context, page, problems} = await fresh();
     await newGame(page);
     await move(page, 12, 28);
-    await tap(page, 'SaveButton');
-    await waitShown(page, 'SaveNameInput');
-    await page.waitForTimeout(400);
+    await openSavePanel(page);
     for (let i = 0; i < 3; i++) {
       await tap(page, 'PlusButton');
       await page.waitForTimeout(100);
     }
-    await tap(page, 'SaveNameInput');
-    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await focusName(page);
     await page.keyboard.type('Web 5% go');
     assert.equal(await page.evaluate(() => document.getElementById('field').value), 'Web 5 go');
     await tap(page, 'SaveConfirmButton');
@@ -313,11 +310,8 @@ describe('game', () => {
     const {context, page, problems} = await fresh({init: fill});
     await newGame(page);
     await move(page, 12, 28);
-    await tap(page, 'SaveButton');
-    await waitShown(page, 'SaveNameInput');
-    await page.waitForTimeout(400);
-    await tap(page, 'SaveNameInput');
-    await waitFor(() => page.evaluate(() => document.activeElement?.id === 'field'), {what: 'the name input to take focus'});
+    await openSavePanel(page);
+    await focusName(page);
     await page.keyboard.type('Full');
     await tap(page, 'SaveConfirmButton');
     const says = 'The game was not saved: the browser\'s storage for this page is full.';

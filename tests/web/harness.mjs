@@ -5,6 +5,7 @@ import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
+import {after, before} from 'node:test';
 import {chromium} from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -38,6 +39,32 @@ export async function serve(site) {
   // The server never outlives the tests, even when they stop on an error.
   process.on('exit', () => child.kill('SIGTERM'));
   return {url, stop: () => { child.kill('SIGTERM'); return exited; }};
+}
+
+// One server of a built site and one browser for a test file, started before
+// its tests and stopped after them: `site.server.url`, `site.browser`,
+// `site.folder`; a hook of the file's own awaits `site.started` first. The
+// folder is the environment variable `variable` when set.
+export function servedSite(variable = 'DUOCHESS_WEB_SITE', folder = 'build-web/site') {
+  const site = {folder: process.env[variable] || path.join(repo, folder), server: null, browser: null};
+  let told;
+  site.started = new Promise((resolve, reject) => { told = {resolve, reject}; });
+  site.started.catch(() => {});
+  before(async () => {
+    try {
+      site.server = await serve(site.folder);
+      site.browser = await launch();
+      told.resolve();
+    } catch (error) {
+      told.reject(error);
+      throw error;
+    }
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.stop();
+  });
+  return site;
 }
 
 export async function launch() {

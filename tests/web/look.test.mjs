@@ -6,21 +6,10 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {centre, lastFrame, launch, open, phone, repo, serve, tap, waitFor, waitScene, waitShown} from './harness.mjs';
+import {describe, test} from 'node:test';
+import {centre, lastFrame, open, phone, repo, servedSite, tap, waitFor, waitScene, waitShown} from './harness.mjs';
 
-const site = process.env.DUOCHESS_WEB_SITE || path.join(repo, 'build-web/site');
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite();
 
 // The desktop program, to draw the same screen with: the one named, or the
 // most recently built one of this checkout (./test builds build-test-release).
@@ -32,8 +21,8 @@ function desktopProgram() {
 }
 
 async function fresh(options) {
-  const session = await phone(browser, options);
-  await open(session.page, server.url);
+  const session = await phone(site.browser, options);
+  await open(session.page, site.server.url);
   return session;
 }
 
@@ -154,11 +143,11 @@ describe('page', () => {
   });
 
   test('a phone held sideways is asked to be turned; a wide window keeps the game upright in its middle', async () => {
-    const sideways = await browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true,
+    const sideways = await site.browser.newContext({viewport: {width: 844, height: 390}, deviceScaleFactor: 3, isMobile: true,
       hasTouch: true, serviceWorkers: 'block'});
     await sideways.addInitScript(() => { window.duoRecordDraws = true; });
     const phonePage = await sideways.newPage();
-    await open(phonePage, server.url);
+    await open(phonePage, site.server.url);
     const hint = () => phonePage.evaluate(() => {
       const turn = document.getElementById('turn');
       return {shown: getComputedStyle(turn).display !== 'none', text: turn.textContent.trim(),
@@ -170,10 +159,10 @@ describe('page', () => {
     assert.equal((await hint()).stage, 'visible');
     await sideways.close();
 
-    const desk = await browser.newContext({viewport: {width: 1440, height: 900}, serviceWorkers: 'block'});
+    const desk = await site.browser.newContext({viewport: {width: 1440, height: 900}, serviceWorkers: 'block'});
     await desk.addInitScript(() => { window.duoRecordDraws = true; });
     const deskPage = await desk.newPage();
-    await open(deskPage, server.url);
+    await open(deskPage, site.server.url);
     const layout = await deskPage.evaluate(() => {
       const r = document.getElementById('game').getBoundingClientRect();
       return {hint: getComputedStyle(document.getElementById('turn')).display, left: r.left, right: innerWidth - r.right,

@@ -2,22 +2,10 @@
 // runs until a tap, a key or the game's next timed wait wakes it, and the
 // game goes on as if the frames had run.
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import {after, before, describe, test} from 'node:test';
-import {centre, hasScene, launch, lastFrame, open, phone, repo, serve, tap, waitFor, waitScene} from './harness.mjs';
+import {describe, test} from 'node:test';
+import {centre, hasScene, lastFrame, open, phone, servedSite, tap, waitFor, waitScene} from './harness.mjs';
 
-const site = process.env.DUOCHESS_WEB_SITE || path.join(repo, 'build-web/site');
-let server;
-let browser;
-
-before(async () => {
-  server = await serve(site);
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const site = servedSite();
 
 // Counts the animation-frame callbacks the page runs.
 function countFrames() {
@@ -57,8 +45,8 @@ const texts = (frame) => frame.filter((item) => item.kind === 'text').map((item)
 
 describe('rest', () => {
   test('the loop stops once nothing moves, on the menu and in a game, and a tap wakes it', async (t) => {
-    const {context, page, problems} = await phone(browser, {init: countFrames});
-    await open(page, server.url);
+    const {context, page, problems} = await phone(site.browser, {init: countFrames});
+    await open(page, site.server.url);
     if (!(await hasScene(page, 'Chess'))) return t.skip('the game scene is not in the build yet');
     // Soon after the first frame the menu is still.
     await page.waitForTimeout(1500);
@@ -79,8 +67,8 @@ describe('rest', () => {
   });
 
   test('a timed wait of the game wakes the sleeping loop when it is due', async (t) => {
-    const {context, page, problems} = await phone(browser, {init: countFrames});
-    await open(page, server.url);
+    const {context, page, problems} = await phone(site.browser, {init: countFrames});
+    await open(page, site.server.url);
     if (!(await hasScene(page, 'Chess'))) return t.skip('the game scene is not in the build yet');
     await tap(page, 'PlayButton');
     await waitScene(page, 'Chess');
