@@ -27,14 +27,6 @@ void Device::AddSound(const std::string& name, std::function<Sound()> make)
     entry.Result = {};
 }
 
-std::vector<std::string> Device::SoundNames() const
-{
-    std::vector<std::string> names;
-    for (const auto& [name, entry] : m_sounds)
-        names.push_back(name);
-    return names;
-}
-
 const Sound* Device::MadeSound(const std::string& name)
 {
     auto found = m_sounds.find(name);

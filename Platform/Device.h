@@ -86,8 +86,6 @@ public:
     // The sounds the game can ask for, each made the first time it is asked
     // for (or when MadeSound asks), so a run that plays none makes none.
     void AddSound(const std::string& name, std::function<Sound()> make);
-    bool HasSound(const std::string& name) const { return m_sounds.contains(name); }
-    std::vector<std::string> SoundNames() const;
     // The sound under `name`, made now if it has not been; none for a name
     // the game never added.
     const Sound* MadeSound(const std::string& name);
