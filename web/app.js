@@ -42,6 +42,7 @@
 
   // What the first frame does not need comes after it: the tab's icon.
   function afterFirstFrame() {
+    fetchRest();
     var icon = document.getElementById('icon');
     if (!icon) return;
     icon.type = 'image/png';
@@ -50,6 +51,9 @@
 
   // The game's log comes as "[level] text" lines.
   function log(line) {
+    // The runtime's own word for the rest of the program fetched in a hurry;
+    // restNow() says it in the game's words.
+    if (/^(placeholder function called|instantiated deferred module)/.test(line)) return;
     var match = /^\[(info|warning|error)\] /.exec(line);
     if (!match) console.warn(line);
     else if (match[1] === 'error') console.error(line.substring(match[0].length));
@@ -67,6 +71,7 @@
   function startProgram(imports, receive) {
     compiled.then(function (module) { return WebAssembly.instantiate(module, imports); }).then(function (instance) {
       mark('duo-program');
+      exports = instance.exports;
       receive(instance);
     }, function (error) {
       console.error('The game could not be loaded.', error);
@@ -75,12 +80,54 @@
     return {};
   }
 
+  // The program comes in two parts: what the first frame runs, and the rest
+  // (the game itself, its sounds, its records), which is fetched once the
+  // first frame is drawn. Should the game reach into the rest before it has
+  // come, it is fetched there and then.
+  var exports = null;
+  var rest = {file: '@REST_OF_PROGRAM@', compiling: null, joined: false};
+  function joinRest(module) {
+    if (rest.joined) return;
+    new WebAssembly.Instance(module, {primary: exports});
+    rest.joined = true;
+    mark('duo-rest');
+  }
+  function fetchRest() {
+    if (!rest.file || rest.compiling) return;
+    var response = fetch(rest.file, {credentials: 'same-origin'});
+    rest.compiling = (WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(response).catch(function () {
+        return fetch(rest.file).then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); });
+      })
+      : response.then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); }))
+      .then(joinRest, function (error) {
+        // Tried again, at once, when the game needs it.
+        console.warn('The rest of the game could not be fetched yet.', error);
+        rest.compiling = null;
+      });
+  }
+  function restNow() {
+    if (rest.joined) return;
+    console.info('The game needed the rest of its program before it had come: fetched now.');
+    var request = new XMLHttpRequest();
+    request.open('GET', rest.file, false);
+    request.overrideMimeType('text/plain; charset=x-user-defined');
+    request.send(null);
+    if (request.status !== 200) {
+      fail('Duo Chess could not load the rest of the game. Reload the page to try again.');
+      throw new Error('The rest of the game could not be loaded (' + request.status + ').');
+    }
+    var text = request.responseText, bytes = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
+    joinRest(new WebAssembly.Module(bytes));
+  }
+
   function start() {
     if (typeof createDuoChess !== 'function') {
       fail('Duo Chess could not be loaded. Reload the page to try again.');
       return;
     }
-    var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram});
+    var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram, loadSplitModule: restNow});
     Promise.all([program, fonts]).then(function (results) {
       var module = results[0];
       window.duo = module;

@@ -4,7 +4,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/deps.sh"
 
 web_build() {
-  need_packages emscripten cmake make nlohmann-json3-dev fonts-dejavu-core python3-fonttools python3-brotli
+  need_packages emscripten binaryen cmake make nlohmann-json3-dev fonts-dejavu-core python3-fonttools python3-brotli chromium
   command -v node > /dev/null || need_packages nodejs
   # emscripten's optimizer finds its JavaScript modules here.
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

@@ -2,8 +2,10 @@
 """Assembles the browser build's site around the compiled program.
 
 Copies the page, its script, manifest and icons; subsets DejaVu Sans (and its
-bold) to the characters the game can show, as WOFF2; and writes the service
-worker with the list of every file and a version taken from their contents.
+bold) to the characters the game can show, as WOFF2; splits the program into
+what the first frame needs and the rest (split_program.py); and writes the
+service worker with the list of every file and a version taken from their
+contents.
 
     build_site.py --source REPO --site build-web/site [--cache DIR]
 
@@ -20,6 +22,8 @@ import pathlib
 import re
 import shutil
 import sys
+
+from split_program import split_program
 
 PAGE_FILES = ["index.html", "app.js", "manifest.webmanifest"]
 # Each face in two files: what the game's own texts use, which the first
@@ -128,9 +132,12 @@ def main() -> None:
     (site / "app.js").write_text(script, encoding="utf-8")
     chars = first + more
 
-    for needed in ("duochess.js", "duochess.wasm"):
-        if not (site / needed).exists():
-            sys.exit(f"build_site: {site / needed} is missing; build the program first")
+    if not (site / "duochess.js").exists():
+        sys.exit(f"build_site: {site / 'duochess.js'} is missing; build the program first")
+    # The program in two parts: what the first frame needs, the rest after it.
+    rest = split_program(site)
+    script = (site / "app.js").read_text(encoding="utf-8").replace("@REST_OF_PROGRAM@", rest)
+    (site / "app.js").write_text(script, encoding="utf-8")
 
     # Every file the game needs, as the page asks for them.
     files = sorted(

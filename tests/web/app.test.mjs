@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {describe, test} from 'node:test';
-import {Phone, serve, servedSite, waitFor} from './harness.mjs';
+import {Phone, phone, serve, servedSite, tap, waitFor, waitScene} from './harness.mjs';
 
 const site = servedSite();
 
@@ -28,6 +28,48 @@ describe('install', () => {
   });
 });
 
+describe('program in two parts', () => {
+  const marks = (page) => page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
+
+  test('the first frame runs on the first part alone, and the rest is fetched after it', async () => {
+    const session = await phone(site.browser);
+    const notes = [];
+    session.page.on('console', (m) => notes.push(m.text()));
+    await session.page.goto(site.server.url);
+    await session.page.waitForFunction(() => performance.getEntriesByName('duo-rest').length > 0, null, {timeout: 15000});
+    const seen = await marks(session.page);
+    assert.ok(seen['duo-first-frame'] < seen['duo-rest'], JSON.stringify(seen));
+    const restStart = await session.page.evaluate(() =>
+      performance.getEntriesByType('resource').find((e) => e.name.endsWith('/duochess.deferred.wasm')).startTime);
+    assert.ok(restStart > seen['duo-first-frame'], `the rest was asked for at ${restStart} ms, before the first frame`);
+    assert.ok(!notes.some((n) => /needed the rest/.test(n)), notes.join('\n'));
+    await tap(session.page, 'PlayButton');
+    await waitScene(session.page, 'Chess');
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  });
+
+  test('a tap that needs the rest before it has come fetches it there and then', async () => {
+    const session = await phone(site.browser);
+    const notes = [];
+    session.page.on('console', (m) => notes.push(m.text()));
+    // The page's own early fetch of the rest fails; the game still opens.
+    let refused = 0;
+    await session.page.route('**/duochess.deferred.wasm', (route) => (refused++ === 0 ? route.abort() : route.continue()));
+    await session.page.goto(site.server.url);
+    await session.page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 15000});
+    await waitFor(() => refused > 0, {what: 'the early fetch of the rest'});
+    assert.equal((await marks(session.page))['duo-rest'], undefined);
+    await tap(session.page, 'PlayButton');
+    await waitScene(session.page, 'Chess');
+    assert.ok((await marks(session.page))['duo-rest'] > 0);
+    assert.ok(notes.some((n) => /needed the rest/.test(n)), notes.join('\n'));
+    // The browser's own line for the refused fetch is the only error.
+    assert.deepEqual(session.problems.filter((p) => !/Failed to load resource/.test(p)), []);
+    await session.context.close();
+  });
+});
+
 describe('offline', () => {
   test('after one visit the game starts with no network, every file coming from the cache', async () => {
     // A server of its own, to stop.
@@ -43,7 +85,7 @@ describe('offline', () => {
       const cache = await caches.open(names.find((name) => name.startsWith('duochess-')));
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     });
-    for (const file of ['/', '/index.html', '/app.js', '/duochess.js', '/duochess.wasm', '/fonts/DuoSans.woff2',
+    for (const file of ['/', '/index.html', '/app.js', '/duochess.js', '/duochess.wasm', '/duochess.deferred.wasm', '/fonts/DuoSans.woff2',
       '/fonts/DuoSans-Bold.woff2', '/manifest.webmanifest', '/icons/icon-192.png']) {
       assert.ok(cached.includes(file), `${file} is not cached (${cached.join(' ')})`);
     }
@@ -51,6 +93,8 @@ describe('offline', () => {
     await context.setOffline(true);
     await page.reload();
     await page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 10000});
+    // The rest of the program comes from the cache too.
+    await page.waitForFunction(() => performance.getEntriesByName('duo-rest').length > 0, null, {timeout: 10000});
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
     assert.deepEqual(problems, []);
     await context.close();

@@ -1,0 +1,160 @@
+"""Splits the browser build's program in two: what the page runs until its
+menu first comes to rest, fetched before the first frame, and the rest (the
+game itself, its sounds, its records), which the page fetches once the first
+frame is drawn.
+
+The linker leaves the whole program (duochess.wasm.orig) beside a copy that
+counts which functions run (duochess.wasm). The counting copy is started in
+headless Chromium on the assembled page, at a phone's size, and the page
+posts the count a second after its first frame; wasm-split then cuts the
+whole program along it. The count is kept, and taken again only when the
+program or the page changes.
+
+A function the count missed still works: the page fetches the rest there
+and then, before the call goes on.
+"""
+
+import hashlib
+import http.server
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+
+REST_FILE = "duochess.deferred.wasm"
+PROFILE_PATH = "/first-frame-profile"
+PROFILE_SECONDS = 60
+
+# Added to the page for the count: a second after the first frame (the menu
+# has come to rest by then), the counting program writes what ran and the
+# page posts it.
+COUNTING_SCRIPT = """<script>
+(function () {
+  var wait = setInterval(function () {
+    if (!window.duo || !performance.getEntriesByName('duo-first-frame').length) return;
+    clearInterval(wait);
+    setTimeout(function () {
+      var program = window.duo, size = 1 << 20, at = program._malloc(size);
+      var length = program.asm.__write_profile(at, size);
+      fetch('%s', {method: 'POST', body: program.HEAPU8.slice(at, at + length)});
+    }, 1000);
+  }, 5);
+})();
+</script>
+""" % PROFILE_PATH
+
+
+def _tool(name: str, packages: str) -> str:
+    found = shutil.which(name)
+    if not found:
+        sys.exit(f"build_site: {name} is needed to split the program (Debian: {packages})")
+    return found
+
+
+def _digest(*paths: pathlib.Path) -> str:
+    digest = hashlib.sha256()
+    for path in paths:
+        digest.update(path.name.encode() + b"\0" + path.read_bytes())
+    return digest.hexdigest()
+
+
+def _count_first_frame(site: pathlib.Path, counting: pathlib.Path) -> bytes:
+    """Runs the counting program on the page in headless Chromium and
+    returns the count it posts."""
+    received: dict[str, bytes] = {}
+    done = threading.Event()
+
+    class Page(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, directory=str(site), **kwargs)
+
+        def log_message(self, *args):
+            pass
+
+        def send_body(self, body: bytes, kind: str):
+            self.send_response(200)
+            self.send_header("Content-Type", kind)
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Cache-Control", "no-store")
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_GET(self):
+            path = self.path.split("?")[0]
+            if path in ("/", "/index.html"):
+                page = (site / "index.html").read_text(encoding="utf-8")
+                self.send_body(page.replace("</body>", COUNTING_SCRIPT + "</body>").encode(), "text/html; charset=utf-8")
+            elif path == "/app.js":
+                # The page of the count has no second part to fetch.
+                script = (site / "app.js").read_text(encoding="utf-8").replace("@REST_OF_PROGRAM@", "")
+                self.send_body(script.encode(), "text/javascript; charset=utf-8")
+            elif path == "/duochess.wasm":
+                self.send_body(counting.read_bytes(), "application/wasm")
+            elif path == "/sw.js":
+                self.send_error(404)
+            else:
+                super().do_GET()
+
+        def do_POST(self):
+            if self.path != PROFILE_PATH:
+                self.send_error(404)
+                return
+            length = int(self.headers.get("Content-Length", "0"))
+            received["profile"] = self.rfile.read(length)
+            self.send_response(204)
+            self.end_headers()
+            done.set()
+
+    Page.extensions_map = {**Page.extensions_map, ".wasm": "application/wasm", ".js": "text/javascript"}
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Page)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    chromium = os.environ.get("DUOCHESS_CHROMIUM") or _tool("chromium", "chromium")
+    with tempfile.TemporaryDirectory(prefix="duochess-count-") as profile_dir:
+        command = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-extensions",
+                   "--disable-background-networking", "--mute-audio", f"--user-data-dir={profile_dir}",
+                   "--window-size=390,844", "--force-device-scale-factor=3",
+                   f"http://127.0.0.1:{server.server_address[1]}/"]
+        if os.geteuid() == 0:
+            command.insert(1, "--no-sandbox")
+        browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            done.wait(PROFILE_SECONDS)
+        finally:
+            browser.terminate()
+            try:
+                browser.wait(10)
+            except subprocess.TimeoutExpired:
+                browser.kill()
+            server.shutdown()
+    if "profile" not in received:
+        sys.exit(f"build_site: the page did not report what its first frame runs within {PROFILE_SECONDS} s")
+    return received["profile"]
+
+
+def split_program(site: pathlib.Path) -> str:
+    """Splits site/duochess.wasm; returns the name of the second part."""
+    program = site / ".program"
+    linked = site / "duochess.wasm.orig"
+    if linked.exists():
+        program.mkdir(exist_ok=True)
+        linked.replace(program / "whole.wasm")
+        (site / "duochess.wasm").replace(program / "counting.wasm")
+    whole, counting = program / "whole.wasm", program / "counting.wasm"
+    if not whole.exists() or not counting.exists():
+        sys.exit(f"build_site: {linked} is missing; build the program first")
+
+    # The count depends on the program and on the page that starts it.
+    key = _digest(counting, site / "index.html", site / "app.js", site / "duochess.js")
+    profile, profile_key = program / "first-frame.profile", program / "first-frame.key"
+    if not profile.exists() or not profile_key.exists() or profile_key.read_text() != key:
+        profile.write_bytes(_count_first_frame(site, counting))
+        profile_key.write_text(key)
+
+    wasm_split = _tool("wasm-split", "binaryen")
+    subprocess.run([wasm_split, "--enable-mutable-globals", "--export-prefix=%", f"--profile={profile}",
+                    str(whole), "-o1", str(site / "duochess.wasm"), "-o2", str(site / REST_FILE)],
+                   check=True, stdout=subprocess.DEVNULL)
+    return REST_FILE
