@@ -113,12 +113,12 @@ def _count_first_frame(site: pathlib.Path, counting: pathlib.Path) -> bytes:
     threading.Thread(target=server.serve_forever, daemon=True).start()
     chromium = os.environ.get("DUOCHESS_CHROMIUM") or _tool("chromium", "chromium")
     with tempfile.TemporaryDirectory(prefix="duochess-count-") as profile_dir:
-        command = [chromium, "--headless", "--disable-gpu", "--no-first-run", "--disable-extensions",
+        # Our own page on the loopback, as the browser tests run it: without
+        # the sandbox, which a build machine's container may not offer.
+        command = [chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-extensions",
                    "--disable-background-networking", "--mute-audio", f"--user-data-dir={profile_dir}",
                    "--window-size=390,844", "--force-device-scale-factor=3",
                    f"http://127.0.0.1:{server.server_address[1]}/"]
-        if os.geteuid() == 0:
-            command.insert(1, "--no-sandbox")
         browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             done.wait(PROFILE_SECONDS)
