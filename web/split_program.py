@@ -63,7 +63,7 @@ def _digest(*paths: pathlib.Path) -> str:
 
 def _count_first_frame(site: pathlib.Path, counting: pathlib.Path) -> bytes:
     """Runs the counting program on the page in headless Chromium and
-    returns the count it posts."""
+    returns the count it posts (empty if none came in time)."""
     received: dict[str, bytes] = {}
     done = threading.Event()
 
@@ -129,9 +129,7 @@ def _count_first_frame(site: pathlib.Path, counting: pathlib.Path) -> bytes:
             except subprocess.TimeoutExpired:
                 browser.kill()
             server.shutdown()
-    if "profile" not in received:
-        sys.exit(f"build_site: the page did not report what its first frame runs within {PROFILE_SECONDS} s")
-    return received["profile"]
+    return received.get("profile", b"")
 
 
 def split_program(site: pathlib.Path) -> str:
@@ -150,7 +148,11 @@ def split_program(site: pathlib.Path) -> str:
     key = _digest(counting, site / "index.html", site / "app.js", site / "duochess.js")
     profile, profile_key = program / "first-frame.profile", program / "first-frame.key"
     if not profile.exists() or not profile_key.exists() or profile_key.read_text() != key:
-        profile.write_bytes(_count_first_frame(site, counting))
+        # A browser that starts slowly on a busy machine gets a second try.
+        count = _count_first_frame(site, counting) or _count_first_frame(site, counting)
+        if not count:
+            sys.exit(f"build_site: the page did not report what its first frame runs within {PROFILE_SECONDS} s, twice")
+        profile.write_bytes(count)
         profile_key.write_text(key)
 
     wasm_split = _tool("wasm-split", "binaryen")
