@@ -71,7 +71,24 @@ var DuoWebLibrary = {
       } catch (e) {
         return;
       }
-      if (DuoWeb.audio.state === 'running') DuoWeb.listenForFirstTouch(false);
+      if (DuoWeb.audio.state === 'running') {
+        DuoWeb.listenForFirstTouch(false);
+        DuoWeb.restAudioSoon();
+      }
+    },
+    // A running audio context keeps the phone's audio thread busy, silence
+    // or not: the page lets it rest a moment after the last sound, and
+    // wakes it with the next (the page may, once the player has touched it).
+    playing: 0,
+    audioResting: false,
+    restAudioSoon: function () {
+      clearTimeout(DuoWeb.restTimer);
+      DuoWeb.restTimer = setTimeout(function () {
+        var audio = DuoWeb.audio;
+        if (!audio || DuoWeb.playing > 0 || audio.state !== 'running' || !audio.suspend) return;
+        DuoWeb.audioResting = true;
+        audio.suspend().catch(function () { DuoWeb.audioResting = false; });
+      }, 2000);
     },
     listenForFirstTouch: function (on) {
       ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown'].forEach(function (type) {
@@ -559,10 +576,17 @@ var DuoWebLibrary = {
   duo_web_sound: function (name_ptr, samples, count, rate) {
     var audio = DuoWeb.audio;
     if (audio && audio.state !== 'running') {
-      // The system may put a running context to sleep (a call on a phone);
-      // the next touch wakes it.
-      DuoWeb.listenForFirstTouch(true);
-      return 0;
+      if (DuoWeb.audioResting && audio.state === 'suspended') {
+        // Resting by the page's own choice: woken, the sound plays as it
+        // comes up. Should the browser refuse, the next touch wakes it.
+        DuoWeb.audioResting = false;
+        audio.resume().catch(function () { DuoWeb.listenForFirstTouch(true); });
+      } else {
+        // The system may put a running context to sleep (a call on a phone);
+        // the next touch wakes it.
+        DuoWeb.listenForFirstTouch(true);
+        return 0;
+      }
     }
     if (!audio || count <= 0) return 0;
     try {
@@ -577,6 +601,11 @@ var DuoWebLibrary = {
       var source = audio.createBufferSource();
       source.buffer = buffer;
       source.connect(audio.destination);
+      DuoWeb.playing++;
+      source.onended = function () {
+        DuoWeb.playing = Math.max(0, DuoWeb.playing - 1);
+        if (DuoWeb.playing === 0) DuoWeb.restAudioSoon();
+      };
       source.start(0);
       return 1;
     } catch (e) {

@@ -137,6 +137,15 @@ async function load(browser, kind, url) {
   return {context, page, pid, first: result.first, paint: result.paint, firstLoad, settled, memory, files: result.files};
 }
 
+// Time on a CPU of a whole process, in nanoseconds, counting threads that
+// have ended too (a page's audio thread goes when its audio rests), at the
+// kernel's tick (10 ms), which is fine enough over ten seconds.
+function processCpuNs(pid) {
+  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return (Number(fields[11]) + Number(fields[12])) * 1e7;
+}
+
 async function idle(page, pid) {
   const frames = () => page.evaluate(() => {
     const m = window.duo;
@@ -150,10 +159,10 @@ async function idle(page, pid) {
     return {animation: window.duoAnimationFrames, steps};
   });
   const start = await frames();
-  const cpuBefore = pid ? cpuNs(pid) : 0;
+  const cpuBefore = pid ? processCpuNs(pid) : 0;
   const t0 = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
-  const cpu = pid ? cpuNs(pid) - cpuBefore : NaN;
+  const cpu = pid ? processCpuNs(pid) - cpuBefore : NaN;
   const ns = Number(process.hrtime.bigint() - t0);
   const end = await frames();
   return {animation: end.animation - start.animation, steps: end.steps - start.steps, cpu: 100 * cpu / ns};

@@ -353,10 +353,11 @@ describe('sound', () => {
   // A stand-in for Web Audio that keeps what the page asks of it, so that the
   // test hears the same with or without a sound card.
   const recordingAudio = () => {
-    window.duoAudio = {made: 0, resumed: 0, started: []};
+    window.duoAudio = {made: 0, resumed: 0, suspended: 0, started: []};
     window.AudioContext = class {
       constructor() { window.duoAudio.made++; this.state = 'suspended'; this.destination = {}; }
       resume() { this.state = 'running'; window.duoAudio.resumed++; return Promise.resolve(); }
+      suspend() { this.state = 'suspended'; window.duoAudio.suspended++; return Promise.resolve(); }
       createBuffer(channels, length, rate) {
         const data = new Float32Array(length);
         return {length, sampleRate: rate, data, getChannelData: () => data};
@@ -369,6 +370,7 @@ describe('sound', () => {
             let peak = 0;
             for (const v of source.buffer.data) peak = Math.max(peak, Math.abs(v));
             window.duoAudio.started.push({length: source.buffer.length, rate: source.buffer.sampleRate, peak});
+            setTimeout(() => source.onended && source.onended(), 1000 * source.buffer.length / source.buffer.sampleRate);
           },
         };
         return source;
@@ -394,6 +396,23 @@ describe('sound', () => {
       assert.ok(s.peak > 0.5 && s.peak < 1, `peak ${s.peak}`);
     }
     assert.deepEqual(await page.evaluate(() => window.duoVibrations), [15, 15, 15]);
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test('lets the audio rest a moment after the last sound, and wakes it for the next', async (t) => {
+    if (!needs(t, 'Menu', 'Chess')) return;
+    const {context, page, problems} = await fresh({init: recordingAudio});
+    await newGame(page);
+    await move(page, 12, 28); // e4
+    const audio = () => page.evaluate(() => window.duoAudio);
+    await waitFor(async () => (await audio()).suspended === 1, {what: 'the audio to rest', timeout: 6000});
+    const resting = await audio();
+    await move(page, 51, 35); // d5
+    await waitFor(async () => (await audio()).started.length === 2, {what: 'the second sound'});
+    const woken = await audio();
+    assert.equal(woken.resumed, resting.resumed + 1);
+    assert.equal(woken.made, 1);
     assert.deepEqual(problems, []);
     await context.close();
   });
