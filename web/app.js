@@ -9,17 +9,20 @@
     if (window.performance && performance.mark) performance.mark(name);
   }
   mark('duo-script');
-  // The program is compiled while it downloads, before the runtime script
-  // is in; it is instantiated once that has come.
-  function fetchProgram() {
-    return fetch('duochess.wasm', {credentials: 'same-origin'});
+  // A part of the program, compiled while it downloads; from its bytes
+  // where the server does not say application/wasm.
+  function compile(file) {
+    function fromBytes() {
+      return fetch(file, {credentials: 'same-origin'}).then(function (r) { return r.arrayBuffer(); })
+        .then(function (b) { return WebAssembly.compile(b); });
+    }
+    return WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetch(file, {credentials: 'same-origin'})).catch(fromBytes)
+      : fromBytes();
   }
-  function compileBytes() {
-    return fetchProgram().then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); });
-  }
-  var compiled = WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetchProgram()).catch(compileBytes) // a server that does not say application/wasm
-    : compileBytes();
+  // The first part is compiled before the runtime script is in; it is
+  // instantiated once that has come.
+  var compiled = compile('duochess.wasm');
 
   // Each face comes in two files: the characters of the game's own texts,
   // which the first frame needs, and the rest of Latin-1, which the browser
@@ -94,17 +97,11 @@
   }
   function fetchRest() {
     if (!rest.file || rest.compiling) return;
-    var response = fetch(rest.file, {credentials: 'same-origin'});
-    rest.compiling = (WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(response).catch(function () {
-        return fetch(rest.file).then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); });
-      })
-      : response.then(function (r) { return r.arrayBuffer(); }).then(function (b) { return WebAssembly.compile(b); }))
-      .then(joinRest, function (error) {
-        // Tried again, at once, when the game needs it.
-        console.warn('The rest of the game could not be fetched yet.', error);
-        rest.compiling = null;
-      });
+    rest.compiling = compile(rest.file).then(joinRest, function (error) {
+      // Tried again, at once, when the game needs it.
+      console.warn('The rest of the game could not be fetched yet.', error);
+      rest.compiling = null;
+    });
   }
   function restNow() {
     if (rest.joined) return;

@@ -22,6 +22,15 @@ using namespace duo::desktop::test;
 
 namespace {
 
+// A small window, enough for the offscreen driver.
+WindowOptions SmallWindow()
+{
+    WindowOptions options;
+    options.Width = 270;
+    options.Height = 480;
+    return options;
+}
+
 void PushQuit()
 {
     SDL_Event quit;
@@ -107,9 +116,7 @@ TEST(DesktopWindow, RunsFramesUntilClosedAndEndsWithCodeZero)
         closer = &canvas.Add<Closer>();
     });
     Log::Clear();
-    WindowOptions options;
-    options.Width = 270;
-    options.Height = 480;
+    WindowOptions options = SmallWindow();
     int code = RunWindow(scene.world, options);
     if (code == 1)
         GTEST_SKIP() << "SDL has no offscreen video driver here";
@@ -140,12 +147,8 @@ public:
         ++Frames;
         if (Frames == 3)
             Outcome = ExportFile({"window-game.pgn", "application/x-chess-pgn", "A game", "1. e4 *\n"});
-        if (Frames == 5) {
-            SDL_Event quit;
-            SDL_zero(quit);
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
+        if (Frames == 5)
+            PushQuit();
     }
 };
 
@@ -161,9 +164,7 @@ TEST(DesktopWindow, ExportsIntoTheChosenFolderAndOntoTheClipboard)
         canvas.SetSize(1080, 1920);
         exporter = &canvas.Add<Exporter>();
     });
-    WindowOptions options;
-    options.Width = 270;
-    options.Height = 480;
+    WindowOptions options = SmallWindow();
     options.ExportFolder = folder;
     int code = RunWindow(scene.world, options);
     if (code == 1)
@@ -186,9 +187,7 @@ TEST(DesktopWindow, SleepsWhileStillAndWakesWhenAWaitIsDue)
         sleeper = &canvas.Add<Sleeper>();
     });
     Log::Clear();
-    WindowOptions options;
-    options.Width = 270;
-    options.Height = 480;
+    WindowOptions options = SmallWindow();
     // Should the window never wake, this closes it, and the test fails.
     std::atomic<bool> done {false};
     std::thread watchdog([&done] {

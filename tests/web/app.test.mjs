@@ -53,13 +53,16 @@ describe('program in two parts', () => {
     const session = await phone(site.browser);
     const notes = [];
     session.page.on('console', (m) => notes.push(m.text()));
-    // The page's own early fetch of the rest fails; the game still opens.
-    let refused = 0;
-    await session.page.route('**/duochess.deferred.wasm', (route) => (refused++ === 0 ? route.abort() : route.continue()));
+    // The page's own early fetches of the rest fail, until the tap; the game
+    // still opens.
+    let refused = 0, open = false;
+    await session.page.route('**/duochess.deferred.wasm', (route) => (open ? route.continue() : (refused++, route.abort())));
     await session.page.goto(site.server.url);
     await session.page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 15000});
     await waitFor(() => refused > 0, {what: 'the early fetch of the rest'});
+    await session.page.waitForTimeout(300);
     assert.equal((await marks(session.page))['duo-rest'], undefined);
+    open = true;
     await tap(session.page, 'PlayButton');
     await waitScene(session.page, 'Chess');
     assert.ok((await marks(session.page))['duo-rest'] > 0);
