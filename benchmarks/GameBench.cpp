@@ -160,6 +160,14 @@ void WatchMidgame(benchmark::State& state)
 }
 BENCHMARK(WatchMidgame);
 
+// Frames until the moved piece has landed, untimed.
+void Settle(GameWorld& game)
+{
+    for (int frame = 0; frame < 60 && !game.board().IsSettled(); ++frame)
+        game.world.RunFrame(1.0 / 60);
+    Require(game.board().IsSettled(), "the piece did not land");
+}
+
 // A move's own work with what the score sheet adds to it, on real positions:
 // the move as the board makes it (the sheet's note included: the other
 // pieces of the kind are asked whether they could go there too), and, once
@@ -174,11 +182,6 @@ void WriteMove(benchmark::State& state, const char* pieces, int turn, const char
     int origin = bench::SquareOf(from);
     int target = bench::SquareOf(to);
     Require(sheet && board.IsSettled(), "the board did not settle");
-    auto settle = [&] {
-        for (int frame = 0; frame < 60 && !board.IsSettled(); ++frame)
-            game.world.RunFrame(1.0 / 60);
-        Require(board.IsSettled(), "the piece did not land");
-    };
     auto seconds = [](Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); };
     std::string written;
     for (auto _ : state) {
@@ -186,7 +189,7 @@ void WriteMove(benchmark::State& state, const char* pieces, int turn, const char
         auto start = Clock::now();
         piece.MovePiece(target, false);
         double moved = seconds(start);
-        settle();
+        Settle(game);
         start = Clock::now();
         std::vector<std::string> moves = sheet->SanMoves();
         double wrote = seconds(start);
@@ -194,7 +197,7 @@ void WriteMove(benchmark::State& state, const char* pieces, int turn, const char
         written = moves.empty() ? "" : moves.back();
         // Taken back by the piece itself, which a game that has ended allows.
         piece.MovePiece(origin, true);
-        settle();
+        Settle(game);
     }
     if (written != san)
         std::fprintf(stderr, "the move is written %s, not %s\n", written.c_str(), san);
@@ -214,23 +217,17 @@ BENCHMARK_CAPTURE(WriteMove, Mate, "Kc1 Rd1 Bg5 Pa2 Pb2 Pc2 Pe4 Pf2 Pg2 Ph2 ke8 
 void MoveWithoutSheet(benchmark::State& state)
 {
     GameWorld game(RecordOf(Kiwipete, 0));
-    duochess::Board& board = game.board();
     duo::Destroy(&game.world.FindInScene<duochess::ScoreSheet>()->Owner());
     game.world.RunFrame(1.0 / 60);
     Require(!game.world.FindInScene<duochess::ScoreSheet>(), "the score sheet is still there");
-    auto settle = [&] {
-        for (int frame = 0; frame < 60 && !board.IsSettled(); ++frame)
-            game.world.RunFrame(1.0 / 60);
-        Require(board.IsSettled(), "the piece did not land");
-    };
     for (auto _ : state) {
         duochess::Piece& piece = game.At("a1");
         auto start = Clock::now();
         piece.MovePiece(bench::SquareOf("d1"), false);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        settle();
+        Settle(game);
         piece.MovePiece(bench::SquareOf("a1"), true);
-        settle();
+        Settle(game);
     }
 }
 BENCHMARK(MoveWithoutSheet)->UseManualTime();

@@ -127,13 +127,8 @@ function reply(request, response, file, error, stat) {
     response.writeHead(304, {ETag: tag, 'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding'}).end();
     return;
   }
-  let body;
-  try {
-    body = fs.readFileSync(file);
-  } catch {
-    response.writeHead(500).end();
-    return;
-  }
+  // A file that cannot be read is a 500, from the caller.
+  let body = fs.readFileSync(file);
   if (COMPRESS.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
     let entry = gzipped.get(file);
     if (!entry || entry.mtime !== stat.mtimeMs) {

@@ -3,13 +3,12 @@
 // and the keys (arrows, Enter, Escape, Ctrl+Z) in the browser.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
-import {hasScene, open, phone, servedSite, waitFor, waitScene} from './harness.mjs';
+import {freshPhone, hasScene, servedSite, waitFor, waitScene} from './harness.mjs';
 
 const site = servedSite();
 
 async function fresh() {
-  const session = await phone(site.browser);
-  await open(session.page, site.server.url);
+  const session = await freshPhone(site);
   if (!(await hasScene(session.page, 'Chess'))) throw new Error('the build has no game scene');
   return session;
 }

@@ -3,15 +3,11 @@
 // the turned piece pictures.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
-import {centre, lastFrame, open, phone, servedSite, tap, waitFor} from './harness.mjs';
+import {centre, freshPhone, lastFrame, open, phone, servedSite, tap, waitFor} from './harness.mjs';
 
 const site = servedSite('DUOCHESS_WEB_CHECK_SITE', 'build-web/site-check');
 
-async function fresh(options) {
-  const session = await phone(site.browser, options);
-  await open(session.page, site.server.url);
-  return session;
-}
+const fresh = (options) => freshPhone(site, options);
 
 const texts = (frame) => frame.filter((item) => item.kind === 'text').map((item) => item.name);
 
@@ -180,8 +176,7 @@ describe('vibration', () => {
     await waitFor(() => page.evaluate(() => window.duoVibrations.length === 1), {what: 'a vibration'});
     await context.close();
 
-    const without = await phone(site.browser, {init: () => { delete Navigator.prototype.vibrate; delete navigator.vibrate; }});
-    await open(without.page, site.server.url);
+    const without = await fresh({init: () => { delete Navigator.prototype.vibrate; delete navigator.vibrate; }});
     assert.equal(await without.page.evaluate(() => typeof navigator.vibrate), 'undefined');
     await tap(without.page, 'BuzzButton');
     await waitFor(() => without.page.evaluate(() => window.duo._duo_web_test_vibrations() === 1), {what: 'the press'});

@@ -6,8 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {before, describe, test} from 'node:test';
 import {Chess} from 'chess.js';
-import {centre, hasScene, itemsAt, lastFrame, open, phone, Phone, repo, scene, servedSite, tap, waitFor, waitScene,
-  waitShown} from './harness.mjs';
+import {centre, freshPhone, hasScene, itemsAt, lastFrame, Phone, repo, scene, servedSite, tap, waitFor,
+  waitScene, waitShown} from './harness.mjs';
 
 const site = servedSite();
 let scenes = {};
@@ -15,8 +15,7 @@ let scenes = {};
 // Which scenes the build has.
 before(async () => {
   await site.started;
-  const {context, page} = await phone(site.browser);
-  await open(page, site.server.url);
+  const {context, page} = await fresh();
   for (const name of ['Menu', 'Chess']) scenes[name] = await hasScene(page, name);
   await context.close();
 });
@@ -28,11 +27,7 @@ function needs(t, ...names) {
   return missing.length === 0;
 }
 
-async function fresh(options) {
-  const session = await phone(site.browser, options);
-  await open(session.page, site.server.url);
-  return session;
-}
+const fresh = (options) => freshPhone(site, options);
 
 // Opens the save panel and waits for it to settle.
 async function openSavePanel(page) {

@@ -108,6 +108,13 @@ export async function phone(browser, {init} = {}) {
   return {context, page, problems};
 }
 
+// A fresh phone (as phone() makes) with the served site's game open on it.
+export async function freshPhone(site, options) {
+  const session = await phone(site.browser, options);
+  await open(session.page, site.server.url);
+  return session;
+}
+
 // Opens the game and waits for its first frame.
 export async function open(page, url) {
   await page.goto(url);

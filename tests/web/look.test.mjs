@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {describe, test} from 'node:test';
-import {centre, lastFrame, open, phone, repo, servedSite, tap, waitFor, waitScene, waitShown} from './harness.mjs';
+import {centre, freshPhone, lastFrame, open, repo, servedSite, tap, waitFor, waitScene, waitShown} from './harness.mjs';
 
 const site = servedSite();
 
@@ -20,11 +20,7 @@ function desktopProgram() {
   return built.sort((a, b) => fs.statSync(b).mtimeMs - fs.statSync(a).mtimeMs)[0];
 }
 
-async function fresh(options) {
-  const session = await phone(site.browser, options);
-  await open(session.page, site.server.url);
-  return session;
-}
+const fresh = (options) => freshPhone(site, options);
 
 // The canvas's pixels in a box of device pixels, as RGBA bytes.
 async function canvasPixels(page, box) {
