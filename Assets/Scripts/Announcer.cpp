@@ -100,7 +100,7 @@ std::string Announcer::EndWords(GameManager& manager)
     switch (manager.Ending()) {
     case GameEnding::Resignation: {
         PieceColor side = manager.Resigned();
-        PieceColor winner = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+        PieceColor winner = OtherColor(side);
         return std::string(ColorName(side)) + " resigns. " + ColorName(winner) + " wins!";
     }
     case GameEnding::Agreement:

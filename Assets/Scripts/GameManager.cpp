@@ -150,7 +150,7 @@ void GameManager::Resign(PieceColor side)
         return;
     m_resigned = side;
     Finish(GameEnding::Resignation, side == PieceColor::White ? GameResult::BlackWins : GameResult::WhiteWins);
-    PieceColor winner = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+    PieceColor winner = OtherColor(side);
     if (T_ResignText)
         T_ResignText->Text = std::string(ColorName(side)) + " resigns";
     if (T_ResignWinnerText)
@@ -162,7 +162,7 @@ void GameManager::TimeOut(PieceColor side)
 {
     if (m_gameOver)
         return;
-    PieceColor other = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+    PieceColor other = OtherColor(side);
     bool only_king = true;
     if (auto* board = duo::FindInScene<Board>())
         for (int i = 0; i < board->SquareCount(); ++i)

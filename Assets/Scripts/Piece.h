@@ -30,6 +30,8 @@ enum class PieceColor { White = 0, Black = 1 };
 inline constexpr int NoSquare = 100;
 
 const char* ColorName(PieceColor color);
+// The colour of the other side.
+constexpr PieceColor OtherColor(PieceColor color) { return color == PieceColor::White ? PieceColor::Black : PieceColor::White; }
 
 // One step along the board: rows towards Black's home row, columns towards
 // the h-file.
