@@ -116,9 +116,7 @@ void ClearSelection(Board& board)
 {
     for (int i = 0; i < board.SquareCount(); ++i)
         if (Piece* p = board.PieceAt(i)) {
-            p->ParkSelectionBackground();
-            p->DeleteAllCurrentSelections();
-            p->DeleteAllListeners();
+            p->ClearSelection();
             return;
         }
 }

@@ -140,9 +140,7 @@ bool GameKeeper::PlayBack(const KeptMove& move, bool is_last)
     piece->Press->Press();
     duo::Button* button = target->OwnButton();
     if (!target->Owner().FindChild("SelectedIcon") || !button || button->PressListenerCount() == 0) {
-        piece->ParkSelectionBackground();
-        piece->DeleteAllCurrentSelections();
-        piece->DeleteAllListeners();
+        piece->ClearSelection();
         return false;
     }
     button->Press();

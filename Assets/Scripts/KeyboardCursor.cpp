@@ -191,9 +191,7 @@ bool KeyboardCursor::LetGo()
         return false;
     for (int i = 0; i < board->SquareCount(); ++i)
         if (Piece* piece = board->PieceAt(i)) {
-            piece->ParkSelectionBackground();
-            piece->DeleteAllCurrentSelections();
-            piece->DeleteAllListeners();
+            piece->ClearSelection();
             break;
         }
     return true;

@@ -159,6 +159,13 @@ void Piece::ParkSelectionBackground()
     background->LocalPosition = {0, 0, 0};
 }
 
+void Piece::ClearSelection()
+{
+    ParkSelectionBackground();
+    DeleteAllCurrentSelections();
+    DeleteAllListeners();
+}
+
 void Piece::DeHighlightSelected()
 {
     duo::Log::Error("Diselect");

@@ -100,6 +100,9 @@ public:
     bool MaySelect() const;
     // Parks the selection background without a log line.
     void ParkSelectionBackground();
+    // Lets go of the selection on the board, whichever piece holds it: the
+    // background parked, the destination markers and the squares' listeners gone.
+    void ClearSelection();
 
 protected:
     duo::Routine WaitForPiecesToBeSetup2();
