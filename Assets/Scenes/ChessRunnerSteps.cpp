@@ -16,9 +16,11 @@
 #include "Assets/Scripts/ChessClock.h"
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/MoveListPanel.h"
+#include "Assets/Scripts/Notation.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Assets/Scripts/Pieces/Move.h"
+#include "Assets/Scripts/Pieces/Pawn.h"
 #include "Assets/Scripts/ScoreSheet.h"
 #include "Platform/FileExport.h"
 #include "Platform/Button.h"
@@ -36,15 +38,6 @@ using duo::SceneObject;
 constexpr int SettleFrameLimit = 600;
 
 Board* ActiveBoard(duo::Runner& runner) { return runner.GameWorld().FindInScene<Board>(); }
-
-std::string SquareName(int i) { return {static_cast<char>('a' + i % 8), static_cast<char>('1' + i / 8)}; }
-
-int ParseSquare(std::string_view text)
-{
-    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
-        return -1;
-    return (text[1] - '1') * 8 + (text[0] - 'a');
-}
 
 bool PanelShows(Board& board) { return board.PawnEvolveHolder && board.PawnEvolveHolder->IsShownLocally(); }
 
@@ -123,9 +116,7 @@ void ClearSelection(Board& board)
 {
     for (int i = 0; i < board.SquareCount(); ++i)
         if (Piece* p = board.PieceAt(i)) {
-            p->ParkSelectionBackground();
-            p->DeleteAllCurrentSelections();
-            p->DeleteAllListeners();
+            p->ClearSelection();
             return;
         }
 }
@@ -171,7 +162,7 @@ std::vector<std::string> OfferedMoves(duo::Runner& runner)
     for (Piece* p : pieces) {
         int from = p->Position;
         for (int to : PressAndRead(runner, board, *p))
-            moves.push_back(SquareName(from) + SquareName(to));
+            moves.push_back(Notation::SquareName(from) + Notation::SquareName(to));
     }
     ClearSelection(board);
     std::sort(moves.begin(), moves.end());
@@ -191,8 +182,8 @@ void MoveStep(duo::Runner& runner, std::string_view args)
     auto words = duo::SplitWords(args);
     std::string text = words.size() == 1 ? words[0] : "";
     std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
-    int from = text.size() >= 4 ? ParseSquare(std::string_view(text).substr(0, 2)) : -1;
-    int to = text.size() >= 4 ? ParseSquare(std::string_view(text).substr(2, 2)) : -1;
+    int from = text.size() >= 4 ? Notation::ReadSquare(std::string_view(text).substr(0, 2)) : -1;
+    int to = text.size() >= 4 ? Notation::ReadSquare(std::string_view(text).substr(2, 2)) : -1;
     char promotion = text.size() == 5 ? text[4] : 0;
     if (from < 0 || to < 0 || text.size() > 5 || (promotion && std::string_view("nbrq").find(promotion) == std::string_view::npos))
         throw duo::RunnerError("move takes one move in coordinates, such as e2e4 or e7e8q (promotion to n, b, r or q)");
@@ -206,9 +197,9 @@ void MoveStep(duo::Runner& runner, std::string_view args)
     Piece* piece = board.PieceAt(from);
     if (!piece || static_cast<int>(piece->Color) != board.Turn % 2)
         throw duo::RunnerError("move " + text + ": no piece of the side to move (" + side + ") stands on " +
-                               SquareName(from));
+                               Notation::SquareName(from));
     if (!Pressable(*piece))
-        throw duo::RunnerError("move " + text + ": the piece on " + SquareName(from) + " cannot be pressed now");
+        throw duo::RunnerError("move " + text + ": the piece on " + Notation::SquareName(from) + " cannot be pressed now");
     bool reaches_last_row = piece->Type == PieceType::Pawn && (to / 8 == 7 || to / 8 == 0);
     if (promotion && !reaches_last_row)
         throw duo::RunnerError("move " + text + ": only a pawn reaching its last row is promoted");
@@ -217,9 +208,9 @@ void MoveStep(duo::Runner& runner, std::string_view args)
     if (std::find(marked.begin(), marked.end(), to) == marked.end()) {
         std::vector<std::string> offered;
         for (int square : marked)
-            offered.push_back(SquareName(from) + SquareName(square));
+            offered.push_back(Notation::SquareName(from) + Notation::SquareName(square));
         ClearSelection(board);
-        throw duo::RunnerError("move " + text + " is not offered; the piece on " + SquareName(from) +
+        throw duo::RunnerError("move " + text + " is not offered; the piece on " + Notation::SquareName(from) +
                                " is offered: " + (offered.empty() ? "nothing" : Joined(offered)));
     }
     Tap(runner, *board.Squares[static_cast<size_t>(to)]);
@@ -228,9 +219,9 @@ void MoveStep(duo::Runner& runner, std::string_view args)
         return;
     if (!PanelShows(after))
         throw duo::RunnerError("move " + text + ": the promotion panel did not open");
-    static const char* Words[4] = {"Knight", "Bishop", "Rook", "Queen"};
-    std::string word = Words[std::string_view("nbrq").find(promotion)];
-    Tap(runner, runner.Resolve(word + std::to_string(static_cast<int>(piece->Color))));
+    static const PieceType Kinds[4] = {PieceType::Knight, PieceType::Bishop, PieceType::Rook, PieceType::Queen};
+    PieceType kind = Kinds[std::string_view("nbrq").find(promotion)];
+    Tap(runner, runner.Resolve(Pawn::PanelChoiceName(kind, static_cast<int>(piece->Color))));
     Settle(runner);
 }
 

@@ -405,6 +405,8 @@ struct Overlay {
     SceneObject* Root;
     duo::Label* WhiteText;
     duo::Label* BlackText;
+    duo::Label* WhiteTitle;
+    duo::Label* BlackTitle;
 };
 
 // An end screen over the board: one card facing each player, each with a
@@ -414,14 +416,15 @@ Overlay BuildEndScreen(SceneObject& canvas, const std::string& name, const std::
 {
     SceneObject& root = Node(canvas, name, {0, 0, 0}, BoardSize, BoardSize);
     Paint(root, style::Dim, nullptr, true);
-    Overlay overlay {&root, nullptr, nullptr};
+    Overlay overlay {&root, nullptr, nullptr, nullptr, nullptr};
     for (int side = 0; side < 2; ++side) {
         SceneObject& card = Node(root, side == 0 ? "WhiteCard" : "BlackCard", {0, side == 0 ? -250.0f : 250.0f, 0},
             860, 440);
         if (side == 1)
             card.RotationZ = 180;
         Paint(card, PanelCard, style::RoundedRect(860, 440, 44));
-        AddLabel(card, "Title", title, {0, 130, 0}, 800, 100, 76, style::Accent, true);
+        duo::Label& heading = AddLabel(card, "Title", title, {0, 130, 0}, 800, 100, 76, style::Accent, true);
+        (side == 0 ? overlay.WhiteTitle : overlay.BlackTitle) = &heading;
         duo::Label& text = AddLabel(card, side == 0 ? "T_WinnerText" : "MirroredText", line, {0, 28, 0}, 800, 80, 52,
             style::TextPrimary);
         (side == 0 ? overlay.WhiteText : overlay.BlackText) = &text;
@@ -432,6 +435,18 @@ Overlay BuildEndScreen(SceneObject& canvas, const std::string& name, const std::
             &GameManager::Exit);
     }
     return overlay;
+}
+
+// An end screen whose title and line the game writes: Black's card shows
+// what White's says.
+void MirrorTitleAndLine(Overlay& overlay)
+{
+    auto& title_mirror = overlay.Root->Add<TextMirror>();
+    title_mirror.Source = overlay.WhiteTitle;
+    title_mirror.Target = overlay.BlackTitle;
+    auto& text_mirror = overlay.Root->Add<TextMirror>();
+    text_mirror.Source = overlay.WhiteText;
+    text_mirror.Target = overlay.BlackText;
 }
 
 void BuildPromotionPanel(SceneObject& canvas)
@@ -550,18 +565,9 @@ void BuildNotice(SceneObject& canvas)
 void BuildAgreedEndScreens(SceneObject& canvas, GameManager& manager)
 {
     Overlay resigned = BuildEndScreen(canvas, "ResignScreen", "White resigns", "Black wins!", manager);
-    SceneObject* white_card = resigned.Root->FindChild("WhiteCard");
-    SceneObject* black_card = resigned.Root->FindChild("BlackCard");
-    auto* white_title = white_card ? white_card->FindChild("Title")->Get<duo::Label>() : nullptr;
-    auto* black_title = black_card ? black_card->FindChild("Title")->Get<duo::Label>() : nullptr;
-    auto& title_mirror = resigned.Root->Add<TextMirror>();
-    title_mirror.Source = white_title;
-    title_mirror.Target = black_title;
-    auto& text_mirror = resigned.Root->Add<TextMirror>();
-    text_mirror.Source = resigned.WhiteText;
-    text_mirror.Target = resigned.BlackText;
+    MirrorTitleAndLine(resigned);
     manager.ResignScreen = resigned.Root;
-    manager.T_ResignText = white_title;
+    manager.T_ResignText = resigned.WhiteTitle;
     manager.T_ResignWinnerText = resigned.WhiteText;
 
     Overlay agreed = BuildEndScreen(canvas, "DrawScreen", "Draw", "Agreed by both players", manager);
@@ -689,27 +695,17 @@ void BuildPlayerControls(SceneObject& canvas, MoveListPanel& moves)
 void BuildTimeOutScreen(SceneObject& canvas, GameManager& manager)
 {
     Overlay timed_out = BuildEndScreen(canvas, "TimeOutScreen", "White's time is up", "Black wins!", manager);
-    duo::Label* titles[2] {};
-    for (int side = 0; side < 2; ++side) {
-        SceneObject* card = timed_out.Root->FindChild(side == 0 ? "WhiteCard" : "BlackCard");
-        if (SceneObject* title = card ? card->FindChild("Title") : nullptr) {
-            titles[side] = title->Get<duo::Label>();
-            titles[side]->MaxLines = 1;
-            titles[side]->MinFontSize = 52;
-        }
+    for (duo::Label* title : {timed_out.WhiteTitle, timed_out.BlackTitle}) {
+        title->MaxLines = 1;
+        title->MinFontSize = 52;
     }
     for (duo::Label* line : {timed_out.WhiteText, timed_out.BlackText}) {
         line->MaxLines = 1;
         line->MinFontSize = 36;
     }
-    auto& title_mirror = timed_out.Root->Add<TextMirror>();
-    title_mirror.Source = titles[0];
-    title_mirror.Target = titles[1];
-    auto& text_mirror = timed_out.Root->Add<TextMirror>();
-    text_mirror.Source = timed_out.WhiteText;
-    text_mirror.Target = timed_out.BlackText;
+    MirrorTitleAndLine(timed_out);
     manager.TimeOutScreen = timed_out.Root;
-    manager.T_TimeOutText = titles[0];
+    manager.T_TimeOutText = timed_out.WhiteTitle;
     manager.T_TimeOutResultText = timed_out.WhiteText;
 }
 

@@ -15,9 +15,7 @@ constexpr duo::Color Inner {0.05f, 0.05f, 0.06f, 0.85f};
 constexpr float EdgeWidth = 8;
 constexpr float InnerWidth = 3;
 constexpr float Margin = 10;
-}
 
-namespace {
 duo::SceneObject& AddFrame(duo::SceneObject& canvas, const char* name, duo::Color color, float margin, float width)
 {
     duo::SceneObject& ring = canvas.AddChild(name);

@@ -6,6 +6,7 @@
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/BoardSnapshot.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Notation.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Platform/Button.h"
@@ -42,7 +43,7 @@ std::string Announcer::SquareWords(int square)
 {
     if (square < 0 || square > 63)
         return "";
-    return {static_cast<char>('a' + square % 8), static_cast<char>('1' + square / 8)};
+    return Notation::SquareName(square);
 }
 
 std::string Announcer::PieceWords(int code)
@@ -99,7 +100,7 @@ std::string Announcer::EndWords(GameManager& manager)
     switch (manager.Ending()) {
     case GameEnding::Resignation: {
         PieceColor side = manager.Resigned();
-        PieceColor winner = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+        PieceColor winner = OtherColor(side);
         return std::string(ColorName(side)) + " resigns. " + ColorName(winner) + " wins!";
     }
     case GameEnding::Agreement:
@@ -199,11 +200,7 @@ void Announcer::OnFrame()
     GameManager* manager = m_manager.Get();
 
     // The board as it stands, read into the same buffers every frame.
-    m_now.resize(64);
-    for (int i = 0; i < 64; ++i) {
-        Piece* piece = board->PieceAt(i);
-        m_now[static_cast<size_t>(i)] = piece ? piece->Code() : 0;
-    }
+    board->CopyCells(m_now);
     int turn = board->Turn;
     int selected = SelectedSquare(*board);
     m_marked.clear();

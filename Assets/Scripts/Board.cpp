@@ -94,13 +94,18 @@ duo::Routine Board::WaitAndClosePawnEvolve()
 PositionRecord Board::CurrentPosition() const
 {
     PositionRecord position;
-    position.Cells.reserve(static_cast<size_t>(SquareCount()));
-    for (int i = 0; i < SquareCount(); ++i) {
-        Piece* p = PieceAt(i);
-        position.Cells.push_back(p ? p->Code() : 0);
-    }
+    CopyCells(position.Cells);
     position.Turn = Turn;
     return position;
+}
+
+void Board::CopyCells(std::vector<int>& cells) const
+{
+    cells.resize(static_cast<size_t>(SquareCount()));
+    for (int i = 0; i < SquareCount(); ++i) {
+        Piece* p = PieceAt(i);
+        cells[static_cast<size_t>(i)] = p ? p->Code() : 0;
+    }
 }
 
 std::string Board::SaveBoard() const { return CurrentPosition().PositionText(); }

@@ -47,6 +47,9 @@ public:
     // The position on the board now: the piece codes of its squares and the
     // turn counter, without a name.
     PositionRecord CurrentPosition() const;
+    // The piece codes of the squares now, into `cells`; a caller that looks
+    // at every frame hands the same vector back and allocates nothing.
+    void CopyCells(std::vector<int>& cells) const;
     // The position text: 64 cells of piece codes, "%", the turn counter.
     std::string SaveBoard() const;
     // Opens the open-game record stored under "LoadedLevel"; one that the

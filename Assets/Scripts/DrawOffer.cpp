@@ -8,10 +8,6 @@
 
 namespace duochess {
 
-namespace {
-PieceColor Other(int side) { return side == 0 ? PieceColor::Black : PieceColor::White; }
-}
-
 void DrawOffer::OnCreate()
 {
     for (int side = 0; side < 2; ++side) {
@@ -58,7 +54,7 @@ void DrawOffer::PressDraw(PieceColor color)
         m_offeredBy = side;
         m_offerTurn = m_board->Turn;
         m_declinedTo = -1;
-        duo::Announce(std::string(ColorName(color)) + " offers a draw. " + ColorName(Other(side)) +
+        duo::Announce(std::string(ColorName(color)) + " offers a draw. " + ColorName(OtherColor(color)) +
                       ": press Draw to accept, or Decline.");
     }
     ShowLook();
@@ -124,7 +120,7 @@ void DrawOffer::ShowLook()
         if (auto* notice = Notices[i].Get(); notice && notice->IsShownLocally() != told)
             notice->SetShown(told);
         if (auto* text = NoticeTexts[i].Get(); text && told) {
-            std::string other = ColorName(Other(side));
+            std::string other = ColorName(OtherColor(static_cast<PieceColor>(side)));
             std::string line = accepting ? other + " offers a draw"
                 : waiting                ? "Draw offered to " + other
                                          : other + " declines the draw";

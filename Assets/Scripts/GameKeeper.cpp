@@ -25,22 +25,6 @@ namespace {
 // is given up; far more than any setup takes.
 constexpr int SettleFrames = 120;
 
-const char* PanelWord(int kind)
-{
-    switch (kind) {
-    case 2:
-        return "Knight";
-    case 3:
-        return "Bishop";
-    case 4:
-        return "Rook";
-    default:
-        return "Queen";
-    }
-}
-
-duo::Button* SquareButton(Square& square) { return square.OnPress ? square.OnPress.Get() : square.Get<duo::Button>(); }
-
 }
 
 void GameKeeper::OnCreate()
@@ -154,11 +138,9 @@ bool GameKeeper::PlayBack(const KeptMove& move, bool is_last)
     if (!piece || !target || static_cast<int>(piece->Color) != board.Turn % 2 || !piece->Press || !piece->MaySelect())
         return false;
     piece->Press->Press();
-    duo::Button* button = SquareButton(*target);
+    duo::Button* button = target->OwnButton();
     if (!target->Owner().FindChild("SelectedIcon") || !button || button->PressListenerCount() == 0) {
-        piece->ParkSelectionBackground();
-        piece->DeleteAllCurrentSelections();
-        piece->DeleteAllListeners();
+        piece->ClearSelection();
         return false;
     }
     button->Press();
@@ -177,7 +159,7 @@ bool GameKeeper::PlayBack(const KeptMove& move, bool is_last)
     duo::SceneObject* half = board.PawnEvolveHolder ? board.PawnEvolveHolder->Child(color) : nullptr;
     if (!pawn->WatchLastRow() || !half)
         return false;
-    duo::SceneObject* choice = half->FindChild(std::string(PanelWord(move.Promotion)) + std::to_string(color));
+    duo::SceneObject* choice = half->FindChild(Pawn::PanelChoiceName(static_cast<PieceType>(move.Promotion), color));
     auto* choice_button = choice ? choice->Get<duo::Button>() : nullptr;
     if (!choice_button)
         return false;

@@ -7,6 +7,7 @@
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PositionRecord.h"
 #include "Assets/Scripts/PreferenceKeys.h"
+#include "Assets/Scripts/SavedBoard.h"
 #include "Platform/Log.h"
 #include "Platform/PreferencesStore.h"
 #include "Platform/World.h"
@@ -66,11 +67,8 @@ void GameManager::ShowSlot()
 std::string GameManager::SlotHintText() const
 {
     int slot = std::clamp(Slot, 0, SlotCount - 1);
-    std::string key = SavedGameKey(slot);
-    std::string held = duo::Preferences::ReadText(key, "");
-    bool holds_no_text = duo::Preferences::HoldsUnreadable(key) ||
-        (duo::Preferences::Contains(key) && !duo::Preferences::HoldsText(key));
-    if (held.empty() && !holds_no_text)
+    std::string held = duo::Preferences::ReadText(SavedGameKey(slot), "");
+    if (held.empty() && !SavedBoard::HoldsNoText(slot))
         return "An empty slot";
     auto record = PositionRecord::ReadSlot(held);
     if (!record)
@@ -152,7 +150,7 @@ void GameManager::Resign(PieceColor side)
         return;
     m_resigned = side;
     Finish(GameEnding::Resignation, side == PieceColor::White ? GameResult::BlackWins : GameResult::WhiteWins);
-    PieceColor winner = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+    PieceColor winner = OtherColor(side);
     if (T_ResignText)
         T_ResignText->Text = std::string(ColorName(side)) + " resigns";
     if (T_ResignWinnerText)
@@ -164,7 +162,7 @@ void GameManager::TimeOut(PieceColor side)
 {
     if (m_gameOver)
         return;
-    PieceColor other = side == PieceColor::White ? PieceColor::Black : PieceColor::White;
+    PieceColor other = OtherColor(side);
     bool only_king = true;
     if (auto* board = duo::FindInScene<Board>())
         for (int i = 0; i < board->SquareCount(); ++i)

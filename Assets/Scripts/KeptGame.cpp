@@ -4,24 +4,13 @@
 #include <cstdlib>
 
 #include "Assets/Scripts/ClockState.h"
+#include "Assets/Scripts/Notation.h"
 
 namespace duochess {
 
 namespace {
 
 constexpr std::string_view PromotionLetters = "nbrq"; // PieceType 2 to 5
-
-std::string SquareText(int square)
-{
-    return {static_cast<char>('a' + square % 8), static_cast<char>('1' + square / 8)};
-}
-
-int ReadSquare(std::string_view text)
-{
-    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
-        return -1;
-    return (text[1] - '1') * 8 + (text[0] - 'a');
-}
 
 std::vector<std::string_view> Words(std::string_view text)
 {
@@ -102,7 +91,7 @@ bool ReadField(KeptGame& game, std::string_view word, std::string* why)
 
 std::string KeptMove::Text() const
 {
-    std::string text = SquareText(From) + SquareText(To);
+    std::string text = Notation::SquareName(From) + Notation::SquareName(To);
     if (Promotion >= 2 && Promotion <= 5)
         text += PromotionLetters[static_cast<size_t>(Promotion - 2)];
     return text;
@@ -113,8 +102,8 @@ std::optional<KeptMove> KeptMove::Read(std::string_view text)
     if (text.size() != 4 && text.size() != 5)
         return std::nullopt;
     KeptMove move;
-    move.From = ReadSquare(text.substr(0, 2));
-    move.To = ReadSquare(text.substr(2, 2));
+    move.From = Notation::ReadSquare(text.substr(0, 2));
+    move.To = Notation::ReadSquare(text.substr(2, 2));
     if (move.From < 0 || move.To < 0 || move.From == move.To)
         return std::nullopt;
     if (text.size() == 5) {

@@ -8,6 +8,7 @@
 #include "Assets/Scripts/GameManager.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/King.h"
+#include "Assets/Scripts/Pieces/Pawn.h"
 #include "Platform/Button.h"
 #include "Platform/World.h"
 
@@ -15,7 +16,10 @@ namespace duochess {
 
 namespace {
 
-constexpr const char* PanelWords[4] = {"Knight", "Bishop", "Rook", "Queen"};
+// The promotion panel's choices in the order the arrows walk them, and the
+// letter of each.
+constexpr PieceType PanelKinds[4] = {PieceType::Knight, PieceType::Bishop, PieceType::Rook, PieceType::Queen};
+constexpr char PanelLetters[4] = {'n', 'b', 'r', 'q'};
 
 void WalkOnly(duo::SceneObject* band, bool walked)
 {
@@ -128,8 +132,8 @@ bool KeyboardCursor::WalkPromotion(int step)
     if (!half)
         return false;
     std::vector<duo::SceneObject*> choices;
-    for (const char* word : PanelWords)
-        if (duo::SceneObject* choice = half->FindChild(std::string(word) + std::to_string(half->ChildIndex())))
+    for (PieceType kind : PanelKinds)
+        if (duo::SceneObject* choice = half->FindChild(Pawn::PanelChoiceName(kind, half->ChildIndex())))
             choices.push_back(choice);
     if (choices.empty())
         return false;
@@ -143,12 +147,11 @@ bool KeyboardCursor::WalkPromotion(int step)
 
 bool KeyboardCursor::ChoosePromotion(char letter)
 {
-    static const char Letters[4] = {'n', 'b', 'r', 'q'};
-    const char* found = std::find(std::begin(Letters), std::end(Letters), letter);
+    const char* found = std::find(std::begin(PanelLetters), std::end(PanelLetters), letter);
     duo::SceneObject* half = PromotionHalf();
-    if (found == std::end(Letters) || !half)
+    if (found == std::end(PanelLetters) || !half)
         return false;
-    std::string name = std::string(PanelWords[found - Letters]) + std::to_string(half->ChildIndex());
+    std::string name = Pawn::PanelChoiceName(PanelKinds[found - PanelLetters], half->ChildIndex());
     if (duo::SceneObject* choice = half->FindChild(name))
         Input().TapObject(*choice);
     return true;
@@ -188,9 +191,7 @@ bool KeyboardCursor::LetGo()
         return false;
     for (int i = 0; i < board->SquareCount(); ++i)
         if (Piece* piece = board->PieceAt(i)) {
-            piece->ParkSelectionBackground();
-            piece->DeleteAllCurrentSelections();
-            piece->DeleteAllListeners();
+            piece->ClearSelection();
             break;
         }
     return true;

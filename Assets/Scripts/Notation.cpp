@@ -9,6 +9,13 @@ std::string Notation::SquareName(int square)
     return {static_cast<char>('a' + square % 8), static_cast<char>('1' + square / 8)};
 }
 
+int Notation::ReadSquare(std::string_view name)
+{
+    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
+        return -1;
+    return (name[1] - '1') * 8 + (name[0] - 'a');
+}
+
 std::string Notation::Letter(PieceType kind)
 {
     switch (kind) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Assets/Scripts/Piece.h"
@@ -33,6 +34,8 @@ public:
 
     // "a1" for square 0 to "h8" for square 63.
     static std::string SquareName(int square);
+    // The square a name such as "e4" stands for; -1 when it names none.
+    static int ReadSquare(std::string_view name);
     // The letter of a piece kind in notation: "N", "B", "R", "Q", "K"; a pawn
     // has none.
     static std::string Letter(PieceType kind);

@@ -159,6 +159,13 @@ void Piece::ParkSelectionBackground()
     background->LocalPosition = {0, 0, 0};
 }
 
+void Piece::ClearSelection()
+{
+    ParkSelectionBackground();
+    DeleteAllCurrentSelections();
+    DeleteAllListeners();
+}
+
 void Piece::DeHighlightSelected()
 {
     duo::Log::Error("Diselect");
@@ -181,7 +188,7 @@ void Piece::DeleteAllListeners()
         return;
     for (int i = 0; i < Board->SquareCount(); ++i)
         if (Square* square = Board->SquareAt(i))
-            if (duo::Button* button = square->OnPress ? square->OnPress.Get() : square->Get<duo::Button>())
+            if (duo::Button* button = square->OwnButton())
                 button->RemoveAddedPressListeners();
 }
 
@@ -209,7 +216,7 @@ void Piece::PrepareMovableSquares(const std::vector<int>& sqs)
             Error::IndexOutOfBoard();
             continue;
         }
-        duo::Button* button = square->OnPress ? square->OnPress.Get() : square->Get<duo::Button>();
+        duo::Button* button = square->OwnButton();
         if (button)
             button->AddPressListener([self = duo::Ref<Piece>(this), temp] {
                 if (Piece* piece = self.Get(); piece && piece->MaySelect())
@@ -372,7 +379,7 @@ void Piece::OnDragEnd(const duo::PointerEvent& event)
     // move's animation starts from where the piece was let go.
     Square* target = SquareUnder(event.Position);
     if (target && target != CurrentSquare.Get()) {
-        duo::Button* button = target->OnPress ? target->OnPress.Get() : target->Get<duo::Button>();
+        duo::Button* button = target->OwnButton();
         if (button && button->Enabled && button->PressListenerCount() > 0)
             button->Press();
         if (IsMoving)

@@ -30,6 +30,8 @@ enum class PieceColor { White = 0, Black = 1 };
 inline constexpr int NoSquare = 100;
 
 const char* ColorName(PieceColor color);
+// The colour of the other side.
+constexpr PieceColor OtherColor(PieceColor color) { return color == PieceColor::White ? PieceColor::Black : PieceColor::White; }
 
 // One step along the board: rows towards Black's home row, columns towards
 // the h-file.
@@ -98,6 +100,9 @@ public:
     bool MaySelect() const;
     // Parks the selection background without a log line.
     void ParkSelectionBackground();
+    // Lets go of the selection on the board, whichever piece holds it: the
+    // background parked, the destination markers and the squares' listeners gone.
+    void ClearSelection();
 
 protected:
     duo::Routine WaitForPiecesToBeSetup2();

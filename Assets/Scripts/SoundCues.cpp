@@ -76,11 +76,7 @@ void SoundCues::OnFrame()
     if (!m_manager)
         m_manager = duo::FindInScene<GameManager>();
 
-    m_now.resize(64);
-    for (int i = 0; i < 64; ++i) {
-        Piece* piece = board->PieceAt(i);
-        m_now[static_cast<size_t>(i)] = piece ? piece->Code() : 0;
-    }
+    board->CopyCells(m_now);
     int turn = board->Turn;
     // A kept game played back onto the board is heard no more than it is
     // announced, up to the frame after the last of its moves.

@@ -18,6 +18,10 @@ public:
     duo::Ref<Piece> piece;
     duo::Ref<duo::Button> OnPress;
 
+    // The square's button: the one it took once the pieces were set up, or,
+    // before that, the one on its object.
+    duo::Button* OwnButton() const { return OnPress ? OnPress.Get() : Get<duo::Button>(); }
+
     // The square's child index plus one (1 to 64).
     int Index() const;
     void MoveSelectedPieceToSquare(Piece* ToMove);

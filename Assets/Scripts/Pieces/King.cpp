@@ -174,7 +174,7 @@ void King::PrepareCastleMove(int sq, int side, Rook* r)
     Square* square = Board ? Board->SquareAt(sq) : nullptr;
     if (sq == NoSquare || !square || !r)
         return;
-    duo::Button* button = square->OnPress ? square->OnPress.Get() : square->Get<duo::Button>();
+    duo::Button* button = square->OwnButton();
     if (button)
         button->AddPressListener([self = duo::Ref<King>(this), side, rook = duo::Ref<Rook>(r)] {
             if (King* king = self.Get(); king && king->MaySelect())

@@ -19,6 +19,14 @@ constexpr PanelButton PanelButtons[4] = {
     {"Knight", PieceType::Knight}, {"Bishop", PieceType::Bishop}, {"Rook", PieceType::Rook}, {"Queen", PieceType::Queen}};
 }
 
+std::string Pawn::PanelChoiceName(PieceType kind, int color)
+{
+    for (const PanelButton& entry : PanelButtons)
+        if (entry.Kind == kind)
+            return std::string(entry.Word) + std::to_string(color);
+    return "";
+}
+
 void Pawn::OnCreate()
 {
     TakeButtonAndBoard();
@@ -163,7 +171,7 @@ void Pawn::OnPawnReachEndOfBoard()
     if (!mine)
         return;
     for (const PanelButton& entry : PanelButtons) {
-        duo::SceneObject* object = mine->FindChild(std::string(entry.Word) + std::to_string(color));
+        duo::SceneObject* object = mine->FindChild(PanelChoiceName(entry.Kind, color));
         auto* button = object ? object->Get<duo::Button>() : nullptr;
         if (!button)
             continue;
@@ -197,7 +205,7 @@ void Pawn::EvolvePawn(int square_index, PieceType kind)
     }
     if (duo::SceneObject* mine = MoversPanel())
         for (const PanelButton& entry : PanelButtons)
-            if (duo::SceneObject* object = mine->FindChild(std::string(entry.Word) + std::to_string(static_cast<int>(Color))))
+            if (duo::SceneObject* object = mine->FindChild(PanelChoiceName(entry.Kind, static_cast<int>(Color))))
                 if (auto* button = object->Get<duo::Button>())
                     button->RemoveAddedPressListeners();
 }

@@ -2,6 +2,7 @@
 // diagonally forward, and turns into another piece on its last row.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Assets/Scripts/Piece.h"
@@ -35,6 +36,10 @@ public:
     bool WatchLastRow();
     void OnPawnReachEndOfBoard();
     void EvolvePawn(int Position, PieceType Type);
+    // The name of the promotion panel's choice of `kind` on the half of
+    // `color` (0 White, 1 Black), such as "Queen1"; empty for a kind a pawn
+    // cannot become.
+    static std::string PanelChoiceName(PieceType kind, int color);
 
 private:
     duo::Routine WaitForPiecesToBeSetup();
