@@ -20,7 +20,6 @@ struct KeyPress {
     bool Alt = false;
 
     static KeyPress Named(KeyName name) { return {name, 0, false, false, false}; }
-    static KeyPress Letter(char c, bool control = false) { return {KeyName::Character, c, control, false, false}; }
 
     // Whether this is the letter or digit `c` with no modifier but Shift.
     bool IsPlain(char c) const { return Name == KeyName::Character && Character == c && !Control && !Alt; }
