@@ -176,6 +176,8 @@ private:
     void ClearScene();
     // A fingerprint of what a frame may change, compared before and after it.
     long Activity() const;
+    // Whether the last frames were quiet for long enough to rest on.
+    bool WasQuietLongEnough() const;
 
     // The scheduler reads the clock and input routing reads the tree, so
     // those come first.
