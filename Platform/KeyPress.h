@@ -24,6 +24,13 @@ struct KeyPress {
     // Whether this is the letter or digit `c` with no modifier but Shift.
     bool IsPlain(char c) const { return Name == KeyName::Character && Character == c && !Control && !Alt; }
     bool IsPlain(KeyName name) const { return Name == name && !Control && !Alt; }
+    // Whether a key held down goes on pressing: the arrows, Tab and
+    // Backspace do; Enter, Space, Escape and the letters do not.
+    bool RepeatsWhenHeld() const
+    {
+        return Name == KeyName::Left || Name == KeyName::Right || Name == KeyName::Up || Name == KeyName::Down ||
+            Name == KeyName::Tab || Name == KeyName::Backspace;
+    }
 
     // Reads "ctrl+z", "shift+tab", "left", "q": modifiers (ctrl, shift, alt)
     // joined by "+" before one key: a letter, a digit, or a name (left,
