@@ -16,7 +16,7 @@ void Clock::Advance(double delta_seconds)
 void Clock::Pass(double seconds)
 {
     RealTime += seconds;
-    GameTime += seconds * GameSpeed;
+    GameTime += seconds * GameRate();
 }
 
 float FrameSeconds() { return World::Current()->GameClock().FrameSeconds; }

@@ -64,24 +64,25 @@ void InputRouting::SetFocusedEntry(TextEntry* entry) { m_focused = entry; }
 // Hit test --------------------------------------------------------------------------------------
 
 namespace {
-bool Contains(const SceneObject& object, Vec2 point)
+// Whether a point in the object's own units lies within its rect.
+bool WithinRect(const SceneObject& object, Vec2 local)
 {
-    Vec2 local = object.LocalToWorld().Inverse().Apply(point);
     return std::abs(local.x) <= object.Width / 2 && std::abs(local.y) <= object.Height / 2;
+}
+
+bool IsPressTarget(const SceneObject& object)
+{
+    for (auto& component : object.Components())
+        if (component->IsAlive() && component->IsPressTarget())
+            return true;
+    return false;
 }
 
 void PressTargetWalk(const SceneObject& object, Vec2 point, const SceneObject*& hit)
 {
     if (!object.IsShownLocally() || !object.IsAlive())
         return;
-    bool target = false;
-    for (auto& component : object.Components()) {
-        if (!component->IsAlive())
-            continue;
-        if (component->IsPressTarget())
-            target = true;
-    }
-    if (target && Contains(object, point))
+    if (IsPressTarget(object) && WithinRect(object, object.LocalToWorld().Inverse().Apply(point)))
         hit = &object;
     for (int i = 0; i < object.ChildCount(); ++i)
         PressTargetWalk(*object.Child(i), point, hit);
@@ -259,11 +260,7 @@ struct PressMap {
         if (!object.IsShownLocally() || !object.IsAlive())
             return;
         Affine world = parent * Affine::Compose(object.LocalPosition, object.RotationZ, object.LocalScale);
-        bool target = false;
-        for (auto& component : object.Components())
-            if (component->IsAlive() && component->IsPressTarget())
-                target = true;
-        if (target)
+        if (IsPressTarget(object))
             Targets.push_back({&object, world.Inverse()});
         if (PressTaker(object, HandlesTap | HandlesDrag))
             Takers.push_back({&object, world.Apply({0, 0})});
@@ -273,12 +270,9 @@ struct PressMap {
 
     const SceneObject* TopAt(Vec2 point) const
     {
-        for (size_t i = Targets.size(); i-- > 0;) {
-            const Target& t = Targets[i];
-            Vec2 local = t.ToLocal.Apply(point);
-            if (std::abs(local.x) <= t.Object->Width / 2 && std::abs(local.y) <= t.Object->Height / 2)
-                return t.Object;
-        }
+        for (size_t i = Targets.size(); i-- > 0;)
+            if (WithinRect(*Targets[i].Object, Targets[i].ToLocal.Apply(point)))
+                return Targets[i].Object;
         return nullptr;
     }
 };

@@ -20,11 +20,17 @@ struct KeyPress {
     bool Alt = false;
 
     static KeyPress Named(KeyName name) { return {name, 0, false, false, false}; }
-    static KeyPress Letter(char c, bool control = false) { return {KeyName::Character, c, control, false, false}; }
 
     // Whether this is the letter or digit `c` with no modifier but Shift.
     bool IsPlain(char c) const { return Name == KeyName::Character && Character == c && !Control && !Alt; }
     bool IsPlain(KeyName name) const { return Name == name && !Control && !Alt; }
+    // Whether a key held down goes on pressing: the arrows, Tab and
+    // Backspace do; Enter, Space, Escape and the letters do not.
+    bool RepeatsWhenHeld() const
+    {
+        return Name == KeyName::Left || Name == KeyName::Right || Name == KeyName::Up || Name == KeyName::Down ||
+            Name == KeyName::Tab || Name == KeyName::Backspace;
+    }
 
     // Reads "ctrl+z", "shift+tab", "left", "q": modifiers (ctrl, shift, alt)
     // joined by "+" before one key: a letter, a digit, or a name (left,

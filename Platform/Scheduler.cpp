@@ -84,6 +84,8 @@ double Scheduler::SecondsUntilDue() const
 {
     double soonest = std::numeric_limits<double>::infinity();
     auto consider = [&](double seconds) { soonest = std::min(soonest, std::max(0.0, seconds)); };
+    // While game time stands still, nothing that waits on it comes due.
+    double rate = m_clock.GameRate();
     for (const RoutineEntry& entry : m_routines) {
         // A routine of a hidden object is not resumed, whatever its time.
         if (!entry.OwnerToken->Alive || entry.Handle.done() || !entry.Owner->Owner().IsShown())
@@ -91,13 +93,13 @@ double Scheduler::SecondsUntilDue() const
         const WaitState& wait = entry.Handle.promise().Wait;
         if (wait.Kind == WaitKind::RealSeconds)
             consider(wait.Deadline - m_clock.RealTime);
-        else if (wait.Kind == WaitKind::GameSeconds && m_clock.GameSpeed > 0)
-            consider((wait.Deadline - m_clock.GameTime) / m_clock.GameSpeed);
+        else if (wait.Kind == WaitKind::GameSeconds && rate > 0)
+            consider((wait.Deadline - m_clock.GameTime) / rate);
     }
-    if (m_clock.GameSpeed > 0)
+    if (rate > 0)
         for (const DelayedCall& call : m_delayed)
             if (call.OwnerToken->Alive)
-                consider((call.Due - m_clock.GameTime) / m_clock.GameSpeed);
+                consider((call.Due - m_clock.GameTime) / rate);
     return soonest;
 }
 

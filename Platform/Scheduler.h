@@ -57,7 +57,7 @@ public:
     long Changes() const { return m_changes; }
     // Real seconds until the soonest timed wait of a shown routine or the
     // soonest delayed call is due (0 when one is due now); infinite when
-    // none is waiting on time.
+    // none is waiting on time, or only on game time while it stands still.
     double SecondsUntilDue() const;
 
 private:

@@ -117,16 +117,18 @@ long World::Activity() const
         m_device.Exports() + m_scenes.OpenedCount();
 }
 
+bool World::WasQuietLongEnough() const { return m_quietFrames >= RestFrames && m_quietFixedSteps >= RestFixedSteps; }
+
 bool World::IsAtRest() const
 {
-    return m_quietFrames >= RestFrames && m_quietFixedSteps >= RestFixedSteps && Activity() == m_lastActivity &&
-        !m_input.HasQueued() && !m_input.IsPointerHeld() && !m_scenes.HasRequest();
+    return WasQuietLongEnough() && Activity() == m_lastActivity && !m_input.HasQueued() && !m_input.IsPointerHeld() &&
+        !m_scenes.HasRequest();
 }
 
 double World::PassTimeAtRest(double seconds)
 {
     // Input that has come since does not count: the time passed before it.
-    if (m_quietFrames < RestFrames || m_quietFixedSteps < RestFixedSteps || !(seconds > 0))
+    if (!WasQuietLongEnough() || !(seconds > 0))
         return 0;
     double passed = std::min(seconds, SecondsUntilDue());
     m_clock.Pass(passed);

@@ -138,7 +138,11 @@ public:
     // when nothing waits on time.
     double SecondsUntilDue() const { return m_scheduler.SecondsUntilDue(); }
     // The backend drew a picture that differs from the one before.
-    void NotePictureChanged() { m_quietFrames = 0, m_quietFixedSteps = 0; }
+    void NotePictureChanged()
+    {
+        m_quietFrames = 0;
+        m_quietFixedSteps = 0;
+    }
     // Time that passed while the world was at rest (input that has come
     // since woke it), as the frames that did not run would have let it
     // pass: up to the moment the next timed wait or delayed call is due,
@@ -155,8 +159,8 @@ public:
     void VibrateBriefly() { m_device.VibrateBriefly(); }
     void PlaySound(const std::string& name) { m_device.PlaySound(name); }
     Device& Services() { return m_device; }
-    void Announce(const std::string& text) { m_device.Announce(text); }
     const Device& Services() const { return m_device; }
+    void Announce(const std::string& text) { m_device.Announce(text); }
     ExportOutcome ExportFile(const ExportedFile& file) { return m_device.ExportFile(file); }
     int Exports() const { return m_device.Exports(); }
     int TargetFrameRate = 60;
@@ -172,6 +176,8 @@ private:
     void ClearScene();
     // A fingerprint of what a frame may change, compared before and after it.
     long Activity() const;
+    // Whether the last frames were quiet for long enough to rest on.
+    bool WasQuietLongEnough() const;
 
     // The scheduler reads the clock and input routing reads the tree, so
     // those come first.

@@ -12,7 +12,7 @@ Haptics::~Haptics()
         SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
-void Haptics::Rumble(float strength, unsigned milliseconds)
+void Haptics::VibrateFor(float strength, unsigned milliseconds)
 {
     if (!m_looked) {
         m_looked = true;

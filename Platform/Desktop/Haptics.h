@@ -2,25 +2,23 @@
 // that can rumble, found when the game first asks; without one, nothing.
 #pragma once
 
-#include "Platform/World.h"
-
 struct _SDL_Haptic;
 
 namespace duo::desktop {
 
-class Haptics : public DeviceServices {
+class Haptics {
 public:
     Haptics() = default;
-    ~Haptics() override;
+    ~Haptics();
     Haptics(const Haptics&) = delete;
     Haptics& operator=(const Haptics&) = delete;
 
-    void Vibrate() override { Rumble(0.6f, 200); }
-    void VibrateBriefly() override { Rumble(0.4f, 30); }
+    void Vibrate() { VibrateFor(0.6f, 200); }
+    void VibrateBriefly() { VibrateFor(0.4f, 30); }
     bool HasDevice() const { return m_device != nullptr; }
 
 private:
-    void Rumble(float strength, unsigned milliseconds);
+    void VibrateFor(float strength, unsigned milliseconds);
 
     bool m_looked = false;
     bool m_started = false;

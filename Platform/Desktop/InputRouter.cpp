@@ -117,12 +117,7 @@ InputRouter::Request InputRouter::Handle(const SDL_Event& event)
         auto pressed = KeyFor(key, event.key.keysym.mod);
         if (!pressed)
             break;
-        // A held arrow, Tab or Backspace goes on; a held Enter or letter
-        // does not press again and again.
-        bool repeats = pressed->Name == KeyName::Left || pressed->Name == KeyName::Right ||
-            pressed->Name == KeyName::Up || pressed->Name == KeyName::Down || pressed->Name == KeyName::Tab ||
-            pressed->Name == KeyName::Backspace;
-        if (event.key.repeat && !repeats)
+        if (event.key.repeat && !pressed->RepeatsWhenHeld())
             break;
         m_world.KeyDown(*pressed);
         break;

@@ -130,7 +130,7 @@ public:
             m_world.SetHidden(visibility.hidden != 0);
         emscripten_set_visibilitychange_callback(this, false,
             [](int, const EmscriptenVisibilityChangeEvent* event, void* self) -> EM_BOOL {
-                static_cast<Backend*>(self)->GameWorld().SetHidden(event->hidden != 0);
+                static_cast<Backend*>(self)->VisibilityChanged(event->hidden != 0);
                 return EM_FALSE;
             });
         m_last = duo_web_now();
@@ -140,6 +140,16 @@ public:
     }
 
     World& GameWorld() { return m_world; }
+
+    // While the tab is put away nothing waits on game time, so a loop asleep
+    // has no timer for it: shown again, the loop wakes to run what is due.
+    void VisibilityChanged(bool hidden)
+    {
+        m_world.SetHidden(hidden);
+        if (!hidden)
+            Wake();
+    }
+
     void Invalidate()
     {
         m_dirty = true;
@@ -226,7 +236,7 @@ public:
         if (!field)
             return;
         field->Submit();
-        m_dirty = true;
+        Invalidate();
     }
 
     // The work of the frames so far, for measurements: count, total and

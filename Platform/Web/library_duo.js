@@ -673,12 +673,10 @@ var DuoWebLibrary = {
   // so the page's focus stays on them.
   duo_web_controls: function (list) {
     var holder = DuoWeb.controls;
-    var lines = UTF8ToString(list).split('\n');
+    var rows = UTF8ToString(list).split('\n').map(function (line) { return line.split('\t'); })
+      .filter(function (fields) { return fields.length >= 3; });
     var seen = {};
-    for (var i = 0; i < lines.length; i++) {
-      var parts = lines[i].split('\t');
-      if (parts.length >= 3) seen[parts[0]] = true;
-    }
+    rows.forEach(function (fields) { seen[fields[0]] = true; });
     var isKept = function (node) { return node && node.dataset && seen[node.dataset.id]; };
     // Moving the focused element in the page would take the focus off it:
     // the others move around it, and should it move after all, it gets the
@@ -687,9 +685,8 @@ var DuoWebLibrary = {
     DuoWeb.syncing = true;
     try {
       var previous = null;
-      for (var k = 0; k < lines.length; k++) {
-        var fields = lines[k].split('\t');
-        if (fields.length < 3) continue;
+      for (var k = 0; k < rows.length; k++) {
+        var fields = rows[k];
         var id = fields[0];
         var button = DuoWeb.controlButton(id);
         if (!button) {
@@ -756,8 +753,8 @@ var DuoWebLibrary = {
 
   // localStorage: one item per preference key, named with a prefix, each a
   // JSON integer or string. Every readable item is handed to the store; an
-  // unreadable one is reported and read as missing. Texts go through the
-  // stack, so an item far longer than any preference is unreadable too.
+  // unreadable one is reported and read as missing, and so is an item far
+  // longer than any preference.
   duo_web_prefs_load: function (store, prefix_ptr) {
     var prefix = UTF8ToString(prefix_ptr);
     var storage;
