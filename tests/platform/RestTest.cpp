@@ -222,3 +222,31 @@ TEST(Rest, DelayedCallIsWaitedFor)
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(std::isinf(t.world.SecondsUntilDue()));
 }
+
+// A minimised window or a tab put away: game time stands still, so a delayed
+// call in game time is not due and does not run, however long the sleep;
+// real-time waits still come due. Shown again, the call keeps its time left.
+TEST(Rest, WhileHiddenGameTimeWaitsAreNotDue)
+{
+    TestWorld t(Build);
+    Timed* clock = t.world.FindInScene<Timed>();
+    int called = 0;
+    t.world.CallAfter(*clock, 3, [&called] { ++called; }, "Later");
+    t.world.StartRoutine(*clock, clock->Real(5));
+    ASSERT_GT(FramesToRest(t), 0);
+    double game_time = t.world.GameClock().GameTime;
+    t.world.SetHidden(true);
+    EXPECT_NEAR(t.world.SecondsUntilDue(), 5 - t.world.GameClock().RealTime, 1e-9);
+    t.world.PassTimeAtRest(100);
+    t.world.RunFrame(Frame);
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(clock->Done, 1);
+    EXPECT_EQ(t.world.GameClock().GameTime, game_time);
+
+    t.world.SetHidden(false);
+    ASSERT_GT(FramesToRest(t), 0);
+    EXPECT_NEAR(t.world.SecondsUntilDue(), 3 - t.world.GameClock().GameTime, 1e-9);
+    t.world.PassTimeAtRest(100);
+    t.world.RunFrame(Frame);
+    EXPECT_EQ(called, 1);
+}
