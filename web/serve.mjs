@@ -16,6 +16,7 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.json': 'application/json',
   '.webmanifest': 'application/manifest+json',
@@ -25,7 +26,7 @@ const TYPES = {
   '.ico': 'image/x-icon',
   '.txt': 'text/plain; charset=utf-8',
 };
-const COMPRESS = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.svg', '.txt']);
+const COMPRESS = new Set(['.html', '.css', '.js', '.mjs', '.wasm', '.json', '.webmanifest', '.svg', '.txt']);
 
 function usage(message) {
   if (message) console.error(`serve: ${message}`);

@@ -24,8 +24,9 @@ const ourSite = path.resolve(option('--site', path.join(repo, 'build-web/site'))
 const peerSite = path.resolve(option('--peer', path.join(repo, 'benchmarks/peer/site')));
 
 // Counts the animation-frame callbacks the page runs, whoever asks for them;
-// and marks when the frame that shows a page's first board has been painted
-// (the task after that frame's animation frame), the same way on every page.
+// and marks the task after the animation frame that follows a page's own
+// mark of its first board, the same way on every page (the first paint is
+// the later of that and the browser's first contentful paint: see load).
 function countFrames() {
   const mark = performance.mark.bind(performance);
   const firsts = new Set(['duo-first-frame', 'peer-first-board', 'blank-first-board']);
@@ -96,14 +97,17 @@ async function load(browser, kind, url) {
   await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, {timeout: 15000});
   await page.waitForFunction(() => performance.getEntriesByName('first-board-painted').length > 0, null, {timeout: 5000})
     .catch(() => {});
+  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, {timeout: 5000})
+    .catch(() => {});
   // A second for the page to settle (and to fetch what it fetches after its first frame).
   await page.waitForTimeout(1000);
   const result = await page.evaluate((m) => {
     const first = performance.getEntriesByName(m)[0].startTime;
-    const paint = performance.getEntriesByName('first-board-painted')[0];
+    const painted = performance.getEntriesByName('first-board-painted')[0];
+    const contentful = performance.getEntriesByName('first-contentful-paint')[0];
     const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
     const files = entries.map((e) => ({name: new URL(e.name).pathname, start: e.startTime, wire: e.encodedBodySize}));
-    return {first, paint: paint ? paint.startTime : NaN, files};
+    return {first, painted: painted ? painted.startTime : NaN, contentful: contentful ? contentful.startTime : NaN, files};
   }, mark);
   // The page's renderer is the one that works while the page does: the
   // page spins for a moment and the process whose CPU time jumps is it.
@@ -134,7 +138,12 @@ async function load(browser, kind, url) {
   // The first load: everything whose fetch began before the first frame.
   const firstLoad = result.files.filter((f) => f.start <= result.first).reduce((sum, f) => sum + f.wire, 0);
   const settled = result.files.reduce((sum, f) => sum + f.wire, 0);
-  return {context, page, pid, first: result.first, paint: result.paint, firstLoad, settled, memory, files: result.files};
+  // The first paint that shows the board: the browser's first contentful
+  // paint (the frame presented with the canvas drawn, or with the peer's
+  // piece and board pictures decoded, which come a while after its board is
+  // built), and never before the frame of the page's own mark.
+  const paint = Math.max(result.painted, result.contentful);
+  return {context, page, pid, first: result.first, paint, painted: result.painted, contentful: result.contentful, firstLoad, settled, memory, files: result.files};
 }
 
 // Time on a CPU of a whole process, in nanoseconds, counting threads that

@@ -18,6 +18,8 @@ let port;
 before(async () => {
   site = fs.mkdtempSync(path.join(os.tmpdir(), 'duochess-serve-'));
   fs.writeFileSync(path.join(site, 'index.html'), '<!doctype html><title>ok</title>\n');
+  for (const name of ['page.css', 'page.js', 'program.wasm', 'face.woff2', 'list.webmanifest', 'data.bin'])
+    fs.writeFileSync(path.join(site, name), 'x');
   server = spawn(process.execPath, [path.join(repo, 'web/serve.mjs'), '--dir', site, '--port', '0'],
     {stdio: ['ignore', 'pipe', 'inherit']});
   port = await new Promise((resolve, reject) => {
@@ -74,4 +76,24 @@ test('malformed paths are refused and the server keeps serving', async () => {
   await raw(`GET /${'x'.repeat(70000)} HTTP/1.1\r\nHost: x\r\n\r\n`);
   assert.equal(await get('/'), 200);
   assert.equal(server.exitCode, null);
+});
+
+// The server says no-sniff, so a browser uses a file only when its type is
+// the one it asks for: a style sheet served as bytes is refused outright.
+test('each kind of file is served with the type a browser takes it as', async () => {
+  const cases = [
+    ['/', 'text/html; charset=utf-8'],
+    ['/page.css', 'text/css; charset=utf-8'],
+    ['/page.js', 'text/javascript; charset=utf-8'],
+    ['/program.wasm', 'application/wasm'],
+    ['/face.woff2', 'font/woff2'],
+    ['/list.webmanifest', 'application/manifest+json'],
+    ['/data.bin', 'application/octet-stream'],
+  ];
+  for (const [target, type] of cases) {
+    const response = await fetch(`http://127.0.0.1:${port}${target}`);
+    assert.equal(response.status, 200, target);
+    assert.equal(response.headers.get('content-type'), type, target);
+    assert.equal(response.headers.get('x-content-type-options'), 'nosniff', target);
+  }
 });
