@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Assembles the browser build's site around the compiled program.
 
-Copies the page, its script, manifest and icons; subsets DejaVu Sans (and its
+Copies the page (with its script written in), manifest and icons; subsets DejaVu Sans (and its
 bold) to the characters the game can show, as WOFF2; splits the program into
 what the first frame needs and the rest (split_program.py); and writes the
 service worker with the list of every file and a version taken from their
@@ -25,7 +25,11 @@ import sys
 
 from split_program import split_program
 
-PAGE_FILES = ["index.html", "app.js", "manifest.webmanifest"]
+PAGE_FILES = ["index.html", "manifest.webmanifest"]
+# The page's own script is written into the page where the page names it, so
+# that it runs as the page is read and starts the program and the fonts
+# before the other files have come.
+SCRIPT_TAG = '<script src="app.js"></script>'
 # Each face in two files: what the game's own texts use, which the first
 # frame needs, and the rest of what a name may hold, which the page fetches
 # only once a name shows such a character.
@@ -102,6 +106,19 @@ def subset(font: pathlib.Path, chars: str, out: pathlib.Path, cache: pathlib.Pat
     shutil.copyfile(cached, out)
 
 
+def write_page(site: pathlib.Path, script: str) -> None:
+    """Writes the page's script into site/index.html in place of its tag."""
+    page = (site / "index.html").read_text(encoding="utf-8")
+    if page.count(SCRIPT_TAG) != 1:
+        sys.exit(f"build_site: index.html must name app.js once, as {SCRIPT_TAG}")
+    if "</script" in script.lower() or "<!--" in script:
+        sys.exit("build_site: app.js cannot be written into the page: it holds </script or <!--")
+    page = page.replace(SCRIPT_TAG, "<script>\n" + script.rstrip("\n") + "\n</script>")
+    (site / "index.html").write_text(page, encoding="utf-8")
+    # A site built before the script went into the page had it as a file.
+    (site / "app.js").unlink(missing_ok=True)
+
+
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--source", required=True, type=pathlib.Path)
@@ -126,18 +143,18 @@ def main() -> None:
     for name, font in FONTS.items():
         subset(find_font(font), first, site / "fonts" / f"{name}.woff2", cache)
         subset(find_font(font), more, site / "fonts" / f"{name}-More.woff2", cache)
-    # The page declares each file for its characters.
-    script = (site / "app.js").read_text(encoding="utf-8")
+    # The page declares each font file for its characters.
+    script = (web / "app.js").read_text(encoding="utf-8")
     script = script.replace("@FIRST_RANGE@", unicode_range(first)).replace("@MORE_RANGE@", unicode_range(more))
-    (site / "app.js").write_text(script, encoding="utf-8")
+    write_page(site, script)
     chars = first + more
 
     if not (site / "duochess.js").exists():
         sys.exit(f"build_site: {site / 'duochess.js'} is missing; build the program first")
     # The program in two parts: what the first frame needs, the rest after it.
     rest = split_program(site)
-    script = (site / "app.js").read_text(encoding="utf-8").replace("@REST_OF_PROGRAM@", rest)
-    (site / "app.js").write_text(script, encoding="utf-8")
+    page = (site / "index.html").read_text(encoding="utf-8").replace("@REST_OF_PROGRAM@", rest)
+    (site / "index.html").write_text(page, encoding="utf-8")
 
     # Every file the game needs, as the page asks for them.
     files = sorted(

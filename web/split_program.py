@@ -36,6 +36,10 @@ COUNTING_SCRIPT = """<script>
   var wait = setInterval(function () {
     if (!window.duo || !performance.getEntriesByName('duo-first-frame').length) return;
     clearInterval(wait);
+    // What the page itself may call before the rest has come, with no touch:
+    // a phone's resize (its address bar going) and the tab hidden and shown.
+    window.dispatchEvent(new Event('resize'));
+    document.dispatchEvent(new Event('visibilitychange'));
     setTimeout(function () {
       var program = window.duo, size = 1 << 20, at = program._malloc(size);
       var length = program.asm.__write_profile(at, size);
@@ -55,7 +59,7 @@ def _tool(name: str, packages: str) -> str:
 
 
 def _digest(*paths: pathlib.Path) -> str:
-    digest = hashlib.sha256()
+    digest = hashlib.sha256(COUNTING_SCRIPT.encode())
     for path in paths:
         digest.update(path.name.encode() + b"\0" + path.read_bytes())
     return digest.hexdigest()
@@ -85,12 +89,9 @@ def _count_first_frame(site: pathlib.Path, counting: pathlib.Path) -> bytes:
         def do_GET(self):
             path = self.path.split("?")[0]
             if path in ("/", "/index.html"):
-                page = (site / "index.html").read_text(encoding="utf-8")
-                self.send_body(page.replace("</body>", COUNTING_SCRIPT + "</body>").encode(), "text/html; charset=utf-8")
-            elif path == "/app.js":
                 # The page of the count has no second part to fetch.
-                script = (site / "app.js").read_text(encoding="utf-8").replace("@REST_OF_PROGRAM@", "")
-                self.send_body(script.encode(), "text/javascript; charset=utf-8")
+                page = (site / "index.html").read_text(encoding="utf-8").replace("@REST_OF_PROGRAM@", "")
+                self.send_body(page.replace("</body>", COUNTING_SCRIPT + "</body>").encode(), "text/html; charset=utf-8")
             elif path == "/duochess.wasm":
                 self.send_body(counting.read_bytes(), "application/wasm")
             elif path == "/sw.js":
@@ -144,8 +145,9 @@ def split_program(site: pathlib.Path) -> str:
     if not whole.exists() or not counting.exists():
         sys.exit(f"build_site: {linked} is missing; build the program first")
 
-    # The count depends on the program and on the page that starts it.
-    key = _digest(counting, site / "index.html", site / "app.js", site / "duochess.js")
+    # The count depends on the program, on the page that starts it and on
+    # what the count does in the page.
+    key = _digest(counting, site / "index.html", site / "duochess.js")
     profile, profile_key = program / "first-frame.profile", program / "first-frame.key"
     if not profile.exists() or not profile_key.exists() or profile_key.read_text() != key:
         # A browser that starts slowly on a busy machine gets a second try.

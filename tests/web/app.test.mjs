@@ -49,6 +49,30 @@ describe('program in two parts', () => {
     await session.context.close();
   });
 
+  test('a resize or the tab shown again before the rest has come redraws with the first part alone', async () => {
+    const session = await phone(site.browser);
+    const notes = [];
+    session.page.on('console', (m) => notes.push(m.text()));
+    let refused = 0;
+    await session.page.route('**/duochess.deferred.wasm', (route) => (refused++, route.abort()));
+    await session.page.goto(site.server.url);
+    await session.page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 15000});
+    await waitFor(() => refused > 0, {what: 'the early fetch of the rest'});
+    // The frame drawn last is marked; a frame drawn after it is a new list.
+    const drawnSinceMark = () => session.page.evaluate(() => !window.duoLastFrame.marked);
+    await session.page.evaluate(() => { window.duoLastFrame.marked = true; });
+    // A phone's address bar going changes the page's height.
+    await session.page.setViewportSize({width: Phone.viewport.width, height: Phone.viewport.height - 60});
+    await waitFor(drawnSinceMark, {what: 'a frame drawn after the resize'});
+    await session.page.evaluate(() => { window.duoLastFrame.marked = true; });
+    await session.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    await session.page.waitForTimeout(200);
+    assert.equal((await marks(session.page))['duo-rest'], undefined);
+    assert.ok(!notes.some((n) => /needed the rest/.test(n)), notes.join('\n'));
+    assert.deepEqual(session.problems.filter((p) => !/Failed to load resource/.test(p)), []);
+    await session.context.close();
+  });
+
   test('a tap that needs the rest before it has come fetches it there and then', async () => {
     const session = await phone(site.browser);
     const notes = [];
@@ -88,7 +112,7 @@ describe('offline', () => {
       const cache = await caches.open(names.find((name) => name.startsWith('duochess-')));
       return (await cache.keys()).map((request) => new URL(request.url).pathname);
     });
-    for (const file of ['/', '/index.html', '/app.js', '/duochess.js', '/duochess.wasm', '/duochess.deferred.wasm', '/fonts/DuoSans.woff2',
+    for (const file of ['/', '/index.html', '/duochess.js', '/duochess.wasm', '/duochess.deferred.wasm', '/fonts/DuoSans.woff2',
       '/fonts/DuoSans-Bold.woff2', '/manifest.webmanifest', '/icons/icon-192.png']) {
       assert.ok(cached.includes(file), `${file} is not cached (${cached.join(' ')})`);
     }
@@ -116,15 +140,15 @@ describe('update', () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     const first = await page.evaluate(() => caches.keys());
 
-    fs.appendFileSync(path.join(copy, 'app.js'), '\n// the next build\n');
+    fs.appendFileSync(path.join(copy, 'index.html'), '\n<!-- the next build -->\n');
     const worker = path.join(copy, 'sw.js');
     fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
     await page.reload();
     await waitFor(() => page.evaluate(async () => {
       const keys = await caches.keys();
       if (keys.length !== 1 || keys[0] !== 'duochess-next') return false;
-      const script = await (await caches.open(keys[0])).match('app.js');
-      return script && (await script.text()).includes('the next build');
+      const page = await (await caches.open(keys[0])).match('index.html');
+      return page && (await page.text()).includes('the next build');
     }), {what: 'the new build in the cache alone', timeout: 10000});
     assert.equal(first.length, 1);
     assert.notEqual(first[0], 'duochess-next');
