@@ -153,7 +153,11 @@ void AddLine(std::vector<float>& coverage, int width, int height, Vec2 a, Vec2 b
     float far = line >= 1 ? half + 0.5f : 1.0f;
     float far2 = far * far;
     for (int y = y0; y <= y1; ++y) {
+        float* row = &coverage[static_cast<size_t>(y) * width];
         for (int x = x0; x <= x1; ++x) {
+            // Where a line before has covered the pixel, no other adds to it.
+            if (row[x] >= 1)
+                continue;
             Vec2 p {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
             Vec2 from_a = p - a;
             float t = length2 > 0 ? std::clamp((from_a.x * along.x + from_a.y * along.y) / length2, 0.0f, 1.0f) : 0;
@@ -165,8 +169,7 @@ void AddLine(std::vector<float>& coverage, int width, int height, Vec2 a, Vec2 b
             // A line thinner than a pixel is drawn fainter rather than thinner.
             float c = line >= 1 ? std::clamp(half + 0.5f - distance, 0.0f, 1.0f)
                                 : line * std::clamp(1 - distance, 0.0f, 1.0f);
-            float& cell = coverage[static_cast<size_t>(y) * width + x];
-            cell = std::max(cell, c);
+            row[x] = std::max(row[x], c);
         }
     }
 }
@@ -256,6 +259,7 @@ bool RasterFigure(const Picture& picture, Color tint, int width, int height, int
     // brings in no stray colour at its rim.
     Color rim = Times(picture.EdgeColor, tint);
     rgba.resize(pixels * 4);
+    const uint8_t rim_rgb[3] = {ToByte(rim.r), ToByte(rim.g), ToByte(rim.b)};
     for (size_t i = 0; i < pixels; ++i) {
         const float* p = &painted[i * 4];
         uint8_t* out = &rgba[i * 4];
@@ -265,7 +269,7 @@ bool RasterFigure(const Picture& picture, Color tint, int width, int height, int
         } else if (a > 1e-6f) {
             out[0] = ToByte(p[0] / a), out[1] = ToByte(p[1] / a), out[2] = ToByte(p[2] / a);
         } else {
-            out[0] = ToByte(rim.r), out[1] = ToByte(rim.g), out[2] = ToByte(rim.b);
+            out[0] = rim_rgb[0], out[1] = rim_rgb[1], out[2] = rim_rgb[2];
         }
         out[3] = ToByte(a);
     }
