@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "Assets/Scripts/CapturedPieces.h"
 #include "Assets/Scripts/ChessClock.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/MoveListPanel.h"
 #include "Assets/Scripts/Notation.h"
 #include "Assets/Scripts/Piece.h"
@@ -112,15 +114,6 @@ bool BoardCovered(duo::Runner& runner, Board& board)
     return list && list->IsOpen();
 }
 
-void ClearSelection(Board& board)
-{
-    for (int i = 0; i < board.SquareCount(); ++i)
-        if (Piece* p = board.PieceAt(i)) {
-            p->ClearSelection();
-            return;
-        }
-}
-
 std::vector<int> MarkedSquares(Board& board)
 {
     std::vector<int> marked;
@@ -143,7 +136,7 @@ void Tap(duo::Runner& runner, const SceneObject& object)
 // Taps the piece as a player would and reads the squares it marks.
 std::vector<int> PressAndRead(duo::Runner& runner, Board& board, Piece& piece)
 {
-    ClearSelection(board);
+    board.ClearSelection();
     Tap(runner, piece.Owner());
     return MarkedSquares(board);
 }
@@ -164,7 +157,7 @@ std::vector<std::string> OfferedMoves(duo::Runner& runner)
         for (int to : PressAndRead(runner, board, *p))
             moves.push_back(Notation::SquareName(from) + Notation::SquareName(to));
     }
-    ClearSelection(board);
+    board.ClearSelection();
     std::sort(moves.begin(), moves.end());
     return moves;
 }
@@ -182,11 +175,12 @@ void MoveStep(duo::Runner& runner, std::string_view args)
     auto words = duo::SplitWords(args);
     std::string text = words.size() == 1 ? words[0] : "";
     std::transform(text.begin(), text.end(), text.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
-    int from = text.size() >= 4 ? Notation::ReadSquare(std::string_view(text).substr(0, 2)) : -1;
-    int to = text.size() >= 4 ? Notation::ReadSquare(std::string_view(text).substr(2, 2)) : -1;
-    char promotion = text.size() == 5 ? text[4] : 0;
-    if (from < 0 || to < 0 || text.size() > 5 || (promotion && std::string_view("nbrq").find(promotion) == std::string_view::npos))
+    // Written as a kept game writes its moves.
+    std::optional<KeptMove> move = KeptMove::Read(text);
+    if (!move)
         throw duo::RunnerError("move takes one move in coordinates, such as e2e4 or e7e8q (promotion to n, b, r or q)");
+    int from = move->From, to = move->To;
+    auto promotion = static_cast<PieceType>(move->Promotion);
 
     Board& board = Settle(runner);
     std::string side = ColorName(static_cast<PieceColor>(board.Turn % 2));
@@ -201,7 +195,7 @@ void MoveStep(duo::Runner& runner, std::string_view args)
     if (!Pressable(*piece))
         throw duo::RunnerError("move " + text + ": the piece on " + Notation::SquareName(from) + " cannot be pressed now");
     bool reaches_last_row = piece->Type == PieceType::Pawn && (to / 8 == 7 || to / 8 == 0);
-    if (promotion && !reaches_last_row)
+    if (promotion != PieceType::None && !reaches_last_row)
         throw duo::RunnerError("move " + text + ": only a pawn reaching its last row is promoted");
 
     std::vector<int> marked = PressAndRead(runner, board, *piece);
@@ -209,19 +203,17 @@ void MoveStep(duo::Runner& runner, std::string_view args)
         std::vector<std::string> offered;
         for (int square : marked)
             offered.push_back(Notation::SquareName(from) + Notation::SquareName(square));
-        ClearSelection(board);
+        board.ClearSelection();
         throw duo::RunnerError("move " + text + " is not offered; the piece on " + Notation::SquareName(from) +
                                " is offered: " + (offered.empty() ? "nothing" : Joined(offered)));
     }
     Tap(runner, *board.Squares[static_cast<size_t>(to)]);
     Board& after = Settle(runner);
-    if (!promotion)
+    if (promotion == PieceType::None)
         return;
     if (!PanelShows(after))
         throw duo::RunnerError("move " + text + ": the promotion panel did not open");
-    static const PieceType Kinds[4] = {PieceType::Knight, PieceType::Bishop, PieceType::Rook, PieceType::Queen};
-    PieceType kind = Kinds[std::string_view("nbrq").find(promotion)];
-    Tap(runner, runner.Resolve(Pawn::PanelChoiceName(kind, static_cast<int>(piece->Color))));
+    Tap(runner, runner.Resolve(Pawn::PanelChoiceName(promotion, static_cast<int>(piece->Color))));
     Settle(runner);
 }
 

@@ -108,6 +108,16 @@ void Board::CopyCells(std::vector<int>& cells) const
     }
 }
 
+void Board::ClearSelection()
+{
+    // The selection is the board's: any piece can let go of it.
+    for (int i = 0; i < SquareCount(); ++i)
+        if (Piece* p = PieceAt(i)) {
+            p->ClearSelection();
+            return;
+        }
+}
+
 std::string Board::SaveBoard() const { return CurrentPosition().PositionText(); }
 
 bool Board::SplitString(const std::string& RawData, std::string& board_cells, int& turn, std::string& name)

@@ -50,6 +50,9 @@ public:
     // The piece codes of the squares now, into `cells`; a caller that looks
     // at every frame hands the same vector back and allocates nothing.
     void CopyCells(std::vector<int>& cells) const;
+    // Lets go of the selection the board holds, if any: the selection
+    // background parked, the destination markers and the squares' listeners gone.
+    void ClearSelection();
     // The position text: 64 cells of piece codes, "%", the turn counter.
     std::string SaveBoard() const;
     // Opens the open-game record stored under "LoadedLevel"; one that the

@@ -10,8 +10,6 @@ namespace duochess {
 
 namespace {
 
-constexpr std::string_view PromotionLetters = "nbrq"; // PieceType 2 to 5
-
 std::vector<std::string_view> Words(std::string_view text)
 {
     std::vector<std::string_view> words;
@@ -92,8 +90,8 @@ bool ReadField(KeptGame& game, std::string_view word, std::string* why)
 std::string KeptMove::Text() const
 {
     std::string text = Notation::SquareName(From) + Notation::SquareName(To);
-    if (Promotion >= 2 && Promotion <= 5)
-        text += PromotionLetters[static_cast<size_t>(Promotion - 2)];
+    if (char letter = Notation::PromotionLetter(static_cast<PieceType>(Promotion)))
+        text += letter;
     return text;
 }
 
@@ -107,10 +105,10 @@ std::optional<KeptMove> KeptMove::Read(std::string_view text)
     if (move.From < 0 || move.To < 0 || move.From == move.To)
         return std::nullopt;
     if (text.size() == 5) {
-        size_t letter = PromotionLetters.find(text[4]);
-        if (letter == std::string_view::npos)
+        PieceType kind = Notation::PromotionKind(text[4]);
+        if (kind == PieceType::None)
             return std::nullopt;
-        move.Promotion = static_cast<int>(letter) + 2;
+        move.Promotion = static_cast<int>(kind);
     }
     return move;
 }

@@ -6,6 +6,7 @@
 
 #include "Assets/Scripts/Board.h"
 #include "Assets/Scripts/GameManager.h"
+#include "Assets/Scripts/Notation.h"
 #include "Assets/Scripts/Piece.h"
 #include "Assets/Scripts/Pieces/King.h"
 #include "Assets/Scripts/Pieces/Pawn.h"
@@ -16,10 +17,8 @@ namespace duochess {
 
 namespace {
 
-// The promotion panel's choices in the order the arrows walk them, and the
-// letter of each.
+// The promotion panel's choices in the order the arrows walk them.
 constexpr PieceType PanelKinds[4] = {PieceType::Knight, PieceType::Bishop, PieceType::Rook, PieceType::Queen};
-constexpr char PanelLetters[4] = {'n', 'b', 'r', 'q'};
 
 void WalkOnly(duo::SceneObject* band, bool walked)
 {
@@ -147,11 +146,11 @@ bool KeyboardCursor::WalkPromotion(int step)
 
 bool KeyboardCursor::ChoosePromotion(char letter)
 {
-    const char* found = std::find(std::begin(PanelLetters), std::end(PanelLetters), letter);
+    PieceType kind = Notation::PromotionKind(letter);
     duo::SceneObject* half = PromotionHalf();
-    if (found == std::end(PanelLetters) || !half)
+    if (kind == PieceType::None || !half)
         return false;
-    std::string name = Pawn::PanelChoiceName(PanelKinds[found - PanelLetters], half->ChildIndex());
+    std::string name = Pawn::PanelChoiceName(kind, half->ChildIndex());
     if (duo::SceneObject* choice = half->FindChild(name))
         Input().TapObject(*choice);
     return true;
@@ -189,11 +188,7 @@ bool KeyboardCursor::LetGo()
             selected = true;
     if (!selected)
         return false;
-    for (int i = 0; i < board->SquareCount(); ++i)
-        if (Piece* piece = board->PieceAt(i)) {
-            piece->ClearSelection();
-            break;
-        }
+    board->ClearSelection();
     return true;
 }
 

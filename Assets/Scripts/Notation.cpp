@@ -16,6 +16,30 @@ int Notation::ReadSquare(std::string_view name)
     return (name[1] - '1') * 8 + (name[0] - 'a');
 }
 
+char Notation::PromotionLetter(PieceType kind)
+{
+    switch (kind) {
+    case PieceType::Knight:
+        return 'n';
+    case PieceType::Bishop:
+        return 'b';
+    case PieceType::Rook:
+        return 'r';
+    case PieceType::Queen:
+        return 'q';
+    default:
+        return 0;
+    }
+}
+
+PieceType Notation::PromotionKind(char letter)
+{
+    for (PieceType kind : {PieceType::Knight, PieceType::Bishop, PieceType::Rook, PieceType::Queen})
+        if (letter != 0 && PromotionLetter(kind) == letter)
+            return kind;
+    return PieceType::None;
+}
+
 std::string Notation::Letter(PieceType kind)
 {
     switch (kind) {

@@ -39,6 +39,11 @@ public:
     // The letter of a piece kind in notation: "N", "B", "R", "Q", "K"; a pawn
     // has none.
     static std::string Letter(PieceType kind);
+    // The small letter of a promotion in a move written in coordinates, as
+    // in "e7e8q": 'n', 'b', 'r' or 'q'; 0 for a kind a pawn cannot become.
+    static char PromotionLetter(PieceType kind);
+    // The kind a pawn becomes for such a letter; None for any other.
+    static PieceType PromotionKind(char letter);
 };
 
 }
