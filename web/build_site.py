@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Assembles the browser build's site around the compiled program.
 
-Copies the page (with its script written in), manifest and icons; subsets DejaVu Sans (and its
-bold) to the characters the game can show, as WOFF2; splits the program into
-what the first frame needs and the rest (split_program.py); and writes the
-service worker with the list of every file and a version taken from their
-contents.
+Copies the page (with its script written into it), manifest and icons;
+subsets DejaVu Sans (and its bold) to the characters the game can show, as
+WOFF2; splits the program into what the first frame needs and the rest
+(split_program.py); and writes the service worker with the list of every
+file and a version taken from their contents.
 
     build_site.py --source REPO --site build-web/site [--cache DIR]
 

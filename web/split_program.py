@@ -6,9 +6,10 @@ frame is drawn.
 The linker leaves the whole program (duochess.wasm.orig) beside a copy that
 counts which functions run (duochess.wasm). The counting copy is started in
 headless Chromium on the assembled page, at a phone's size, and the page
-posts the count a second after its first frame; wasm-split then cuts the
-whole program along it. The count is kept, and taken again only when the
-program or the page changes.
+posts the count a second after its first frame, having sent itself a resize
+and a visibility change (what a phone may do before the rest has come);
+wasm-split then cuts the whole program along it. The count is kept, and taken
+again only when the program, the page or the count changes.
 
 A function the count missed still works: the page fetches the rest there
 and then, before the call goes on.
