@@ -18,18 +18,10 @@ int Notation::ReadSquare(std::string_view name)
 
 char Notation::PromotionLetter(PieceType kind)
 {
-    switch (kind) {
-    case PieceType::Knight:
-        return 'n';
-    case PieceType::Bishop:
-        return 'b';
-    case PieceType::Rook:
-        return 'r';
-    case PieceType::Queen:
-        return 'q';
-    default:
-        return 0;
-    }
+    bool promoted = kind == PieceType::Knight || kind == PieceType::Bishop || kind == PieceType::Rook ||
+        kind == PieceType::Queen;
+    // The letter of the kind in notation, written small.
+    return promoted ? static_cast<char>(Letter(kind)[0] - 'A' + 'a') : 0;
 }
 
 PieceType Notation::PromotionKind(char letter)
