@@ -9,20 +9,57 @@
     if (window.performance && performance.mark) performance.mark(name);
   }
   mark('duo-script');
-  // A part of the program, compiled while it downloads; from its bytes
-  // where the server does not say application/wasm.
-  function compile(file) {
-    function fromBytes() {
-      return fetch(file, {credentials: 'same-origin'}).then(function (r) { return r.arrayBuffer(); })
-        .then(function (b) { return WebAssembly.compile(b); });
-    }
+  // A part of the program, compiled from its bytes once they are all in: the
+  // browser then keeps fewer copies of them (0.3 MB less for the whole
+  // program) than when it compiles a part as it downloads.
+  function compileBytes(file) {
+    return fetch(file, {credentials: 'same-origin'}).then(function (r) { return r.arrayBuffer(); })
+      .then(function (b) { return WebAssembly.compile(b); });
+  }
+  // The first part is compiled while it downloads, as the first frame waits
+  // for it; from its bytes where the server does not say application/wasm.
+  function compileStreamed(file) {
     return WebAssembly.compileStreaming
-      ? WebAssembly.compileStreaming(fetch(file, {credentials: 'same-origin'})).catch(fromBytes)
-      : fromBytes();
+      ? WebAssembly.compileStreaming(fetch(file, {credentials: 'same-origin'})).catch(function () { return compileBytes(file); })
+      : compileBytes(file);
   }
   // The first part is compiled before the runtime script is in; it is
   // instantiated once that has come.
-  var compiled = compile('duochess.wasm');
+  var compiled = compileStreamed('duochess.wasm');
+
+  // The canvas fitted into the stage (the screen less its safe areas),
+  // letterboxed, with a backing store at the device's pixel ratio in whole
+  // device pixels, so the picture is never resampled. The game calls this
+  // again on each resize.
+  var gameCanvas = document.getElementById('game');
+  function fitCanvas(canvas) {
+    var stage = canvas.parentElement;
+    var style = getComputedStyle(stage);
+    var width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    var height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    var cssScale = Math.min(width / 1080, height / 1920);
+    if (!(cssScale > 0)) cssScale = 1 / 4;
+    var dpr = window.devicePixelRatio || 1;
+    var pw = Math.max(1, Math.round(1080 * cssScale * dpr));
+    var ph = Math.max(1, Math.round(1920 * cssScale * dpr));
+    canvas.style.width = (pw / dpr) + 'px';
+    canvas.style.height = (ph / dpr) + 'px';
+    if (canvas.width !== pw || canvas.height !== ph) {
+      canvas.width = pw;
+      canvas.height = ph;
+    }
+  }
+  // The browser sets up the canvas's backing store (10 MB on a phone) at
+  // the first call on its context, which took 10 ms of the first frame. It
+  // is done here instead, while the page waits for the program, and the
+  // canvas is hidden until the game has drawn on it.
+  var started = false;
+  setTimeout(function () {
+    if (started) return;
+    gameCanvas.style.visibility = 'hidden';
+    fitCanvas(gameCanvas);
+    gameCanvas.getContext('2d', {alpha: false}).setTransform(1, 0, 0, 1, 0, 0);
+  }, 0);
 
   // Each face comes in two files: the characters of the game's own texts,
   // which the first frame needs, and the rest of Latin-1, which the browser
@@ -97,7 +134,7 @@
   }
   function fetchRest() {
     if (!rest.file || rest.compiling) return;
-    rest.compiling = compile(rest.file).then(joinRest, function (error) {
+    rest.compiling = compileBytes(rest.file).then(joinRest, function (error) {
       // Tried again, at once, when the game needs it.
       console.warn('The rest of the game could not be fetched yet.', error);
       rest.compiling = null;
@@ -124,11 +161,13 @@
       fail('Duo Chess could not be loaded. Reload the page to try again.');
       return;
     }
-    var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram, loadSplitModule: restNow});
+    var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram, loadSplitModule: restNow,
+      fitCanvas: fitCanvas});
     Promise.all([program, fonts]).then(function (results) {
       var module = results[0];
       window.duo = module;
       mark('duo-start');
+      started = true;
       module._duo_start();
       if (document.fonts && document.fonts.addEventListener) {
         document.fonts.addEventListener('loadingdone', function () { module._duo_web_invalidate(); });

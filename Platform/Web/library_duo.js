@@ -147,28 +147,14 @@ var DuoWebLibrary = {
       return [(clientX - r.left) / r.width * 1080 - 540, 960 - (clientY - r.top) / r.height * 1920];
     },
 
-    // Fits the 1080 x 1920 canvas into the stage (the screen less its safe
-    // areas), letterboxed, with a backing store at the device's pixel ratio.
+    // The page fits the canvas into the screen (its fitCanvas, in app.js,
+    // which also sizes the canvas while the program is still loading); the
+    // drawing's scale follows from the size it was given.
     fit: function () {
       var canvas = DuoWeb.canvas;
-      var stage = canvas.parentElement;
-      var style = getComputedStyle(stage);
-      var width = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-      var height = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
-      var cssScale = Math.min(width / 1080, height / 1920);
-      if (!(cssScale > 0)) cssScale = 1 / 4;
-      var dpr = window.devicePixelRatio || 1;
-      // Whole device pixels, so the image is never resampled.
-      var pw = Math.max(1, Math.round(1080 * cssScale * dpr));
-      var ph = Math.max(1, Math.round(1920 * cssScale * dpr));
-      canvas.style.width = (pw / dpr) + 'px';
-      canvas.style.height = (ph / dpr) + 'px';
-      if (canvas.width !== pw || canvas.height !== ph) {
-        canvas.width = pw;
-        canvas.height = ph;
-      }
-      DuoWeb.scale = pw / 1080;
-      DuoWeb.cssScale = pw / dpr / 1080;
+      Module['fitCanvas'](canvas);
+      DuoWeb.scale = canvas.width / 1080;
+      DuoWeb.cssScale = canvas.width / (window.devicePixelRatio || 1) / 1080;
       DuoWeb.font = '';
       // Where the canvas sits in the stage, for placing the input over it.
       DuoWeb.canvasLeft = canvas.offsetLeft;
@@ -395,6 +381,8 @@ var DuoWebLibrary = {
     }
     if (!DuoWeb.firstFrame) {
       DuoWeb.firstFrame = true;
+      // The page keeps the canvas hidden until the game has drawn on it.
+      DuoWeb.canvas.style.visibility = '';
       if (window.performance && performance.mark) performance.mark('duo-first-frame');
     }
     if (DuoWeb.record) window.duoLastFrame = DuoWeb.record;
