@@ -49,16 +49,23 @@
       canvas.height = ph;
     }
   }
-  // The browser sets up the canvas's backing store (10 MB on a phone) at
-  // the first call on its context, which took 10 ms of the first frame. It
-  // is done here instead, while the page waits for the program, and the
-  // canvas is hidden until the game has drawn on it.
+  // Two things the browser sets up the first time they are asked for were
+  // 13 ms of the first frame; they are asked for here instead, while the
+  // page waits for the program. The canvas's backing store (10 MB on a
+  // phone) comes with the first call on its context; the canvas is hidden
+  // until the game has drawn on it. The page's storage, where the game
+  // keeps its preferences and games, is opened when it is first read.
   var started = false;
   setTimeout(function () {
     if (started) return;
     gameCanvas.style.visibility = 'hidden';
     fitCanvas(gameCanvas);
     gameCanvas.getContext('2d', {alpha: false}).setTransform(1, 0, 0, 1, 0, 0);
+    try {
+      if (window.localStorage) window.localStorage.getItem('');
+    } catch (e) {
+      // Storage refused: the game says so when it reads its preferences.
+    }
   }, 0);
 
   // Each face comes in two files: the characters of the game's own texts,
