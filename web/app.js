@@ -10,8 +10,8 @@
   }
   mark('duo-script');
   // A part of the program, compiled from its bytes once they are all in: the
-  // browser then keeps fewer copies of them (0.3 MB less for the whole
-  // program) than when it compiles a part as it downloads.
+  // browser then keeps fewer copies of them than when it compiles a part as
+  // it downloads (0.3 MB less for the rest of the program).
   function compileBytes(file) {
     return fetch(file, {credentials: 'same-origin'}).then(function (r) { return r.arrayBuffer(); })
       .then(function (b) { return WebAssembly.compile(b); });
