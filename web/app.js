@@ -69,16 +69,42 @@
   }, 0);
 
   // Each face comes in two files: the characters of the game's own texts,
-  // which the first frame needs, and the rest of Latin-1, which the browser
-  // fetches only when a name shows one of them (the game draws again then).
+  // which the first frame needs, and the rest of Latin-1, which a name may
+  // hold. The page adds the second two to the document's fonts only once
+  // the game draws or measures a text with one of their characters
+  // (facesFor); the browser then fetches them, and the game draws again once
+  // they are in. While a face that has not come is among the document's
+  // fonts, the browser's first use of each size of the font is several
+  // times slower: it was 8 ms of the first frame.
   function face(file, weight, range) {
     return new FontFace('DuoSans', 'url(fonts/' + file + ') format("woff2")', {weight: weight, unicodeRange: range});
+  }
+  // "U+20-7E,U+B7" as [[0x20, 0x7e], [0xb7, 0xb7]].
+  function codeRanges(text) {
+    return text.split(',').map(function (part) {
+      var ends = part.replace(/^U\+/i, '').split('-');
+      var lo = parseInt(ends[0], 16);
+      return [lo, ends.length > 1 ? parseInt(ends[1], 16) : lo];
+    });
+  }
+  var laterFaces = null, laterRanges = codeRanges('@MORE_RANGE@');
+  function facesFor(text) {
+    if (!laterFaces || !/[^\x00-\x7f]/.test(text)) return;
+    for (var i = 0; i < text.length; i++) {
+      var code = text.charCodeAt(i);
+      for (var k = 0; k < laterRanges.length; k++) {
+        if (code >= laterRanges[k][0] && code <= laterRanges[k][1]) {
+          laterFaces.forEach(function (later) { document.fonts.add(later); });
+          laterFaces = null;
+          return;
+        }
+      }
+    }
   }
   var fonts = Promise.resolve();
   if (typeof FontFace !== 'undefined') {
     var first = [face('DuoSans.woff2', 'normal', '@FIRST_RANGE@'), face('DuoSans-Bold.woff2', 'bold', '@FIRST_RANGE@')];
-    [face('DuoSans-More.woff2', 'normal', '@MORE_RANGE@'), face('DuoSans-Bold-More.woff2', 'bold', '@MORE_RANGE@')]
-      .forEach(function (later) { document.fonts.add(later); });
+    laterFaces = [face('DuoSans-More.woff2', 'normal', '@MORE_RANGE@'), face('DuoSans-Bold-More.woff2', 'bold', '@MORE_RANGE@')];
     fonts = Promise.all(first.map(function (f) { return f.load().then(function (loaded) { document.fonts.add(loaded); }); }))
       .then(function () {
         mark('duo-fonts');
@@ -169,7 +195,7 @@
       return;
     }
     var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram, loadSplitModule: restNow,
-      fitCanvas: fitCanvas});
+      fitCanvas: fitCanvas, facesFor: facesFor});
     Promise.all([program, fonts]).then(function (results) {
       var module = results[0];
       window.duo = module;

@@ -172,6 +172,12 @@ var DuoWebLibrary = {
       DuoWeb.ctx.setTransform(s * a, -s * b, -s * c, s * d, w / 2 + s * tx, h / 2 - s * ty);
     },
 
+    // The page adds the faces a text needs before it is measured or drawn
+    // (facesFor, in app.js).
+    facesFor: function (text) {
+      if (Module['facesFor']) Module['facesFor'](text);
+    },
+
     setFont: function (size, bold) {
       var font = (bold ? 'bold ' : '') + size + 'px ' + DuoWeb.family;
       if (font !== DuoWeb.font) {
@@ -471,6 +477,7 @@ var DuoWebLibrary = {
   duo_web_text: function (a, b, c, d, tx, ty, w, h, text, size, align, bold, r, g, bl, al) {
     var ctx = DuoWeb.ctx;
     var label = UTF8ToString(text);
+    DuoWeb.facesFor(label);
     DuoWeb.setTransform(a, b, c, d, tx, ty);
     DuoWeb.setFont(size, bold);
     ctx.fillStyle = DuoWeb.css(r, g, bl, al);
@@ -545,8 +552,10 @@ var DuoWebLibrary = {
 
   // The width of a line of text in canvas units, as the page's fonts draw it.
   duo_web_measure: function (text, size, bold) {
+    var line = UTF8ToString(text);
+    DuoWeb.facesFor(line);
     DuoWeb.setFont(size, bold);
-    return DuoWeb.ctx.measureText(UTF8ToString(text)).width;
+    return DuoWeb.ctx.measureText(line).width;
   },
 
   // The CSS pixel point of a canvas point, for the test hook.

@@ -97,6 +97,58 @@ describe('program in two parts', () => {
   });
 });
 
+describe('fonts', () => {
+  // A save slot's record from the starting position, under a name.
+  const slot = (name) => {
+    const cells = '4235632411111111' + '0'.repeat(32) + '-1'.repeat(8) + '-4-2-3-5-6-3-2-4';
+    return `localStorage.setItem('duochess.SavedGame0', ${JSON.stringify(JSON.stringify(`${cells}%0%${name}%0`))});`;
+  };
+  const faces = (page) => page.evaluate(() => [...document.fonts].map((f) => `${f.weight} ${f.status}`).sort());
+  const fetched = (page) => page.evaluate(() =>
+    performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/fonts/')).sort());
+
+  test('names in plain letters never bring in the faces for the rest of Latin-1', async () => {
+    const session = await phone(site.browser, {init: slot('Sunday game')});
+    await session.page.goto(site.server.url);
+    await session.page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 15000});
+    // Only the two faces the first frame draws with, both in: a face still
+    // to come makes the browser's first use of each font size slower.
+    assert.deepEqual(await faces(session.page), ['bold loaded', 'normal loaded']);
+    await tap(session.page, 'Page2Button');
+    await session.page.waitForTimeout(600);
+    assert.deepEqual(await faces(session.page), ['bold loaded', 'normal loaded']);
+    assert.deepEqual(await fetched(session.page), ['/fonts/DuoSans-Bold.woff2', '/fonts/DuoSans.woff2']);
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  });
+
+  test('a name with an accent brings in its face, and the game draws again once it has come', async () => {
+    const name = 'Café à Noël';
+    const session = await phone(site.browser, {init: slot(name)});
+    // The face is held back until the game has drawn without it.
+    let asked = false, release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await session.page.route(/-More\.woff2$/, async (route) => {
+      asked = true;
+      await held;
+      await route.continue();
+    });
+    await session.page.goto(site.server.url);
+    await session.page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 15000});
+    await tap(session.page, 'Page2Button');
+    await waitFor(() => asked, {what: 'the face for the name asked for'});
+    await session.page.waitForTimeout(600);
+    await session.page.evaluate(() => { window.duoLastFrame.marked = true; });
+    release();
+    await waitFor(() => session.page.evaluate(() => !window.duoLastFrame.marked), {what: 'a frame drawn once the face came'});
+    assert.ok(await session.page.evaluate(() => [...document.fonts].some((f) => f.status === 'loaded' && /A0/i.test(f.unicodeRange))));
+    const drawn = await session.page.evaluate(() => window.duoLastFrame.filter((i) => i.kind === 'text').map((i) => i.name));
+    assert.ok(drawn.some((text) => text.replace('\n', ' ') === name), JSON.stringify(drawn));
+    assert.deepEqual(session.problems, []);
+    await session.context.close();
+  });
+});
+
 describe('offline', () => {
   test('after one visit the game starts with no network, every file coming from the cache', async () => {
     // A server of its own, to stop.
