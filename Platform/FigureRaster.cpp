@@ -11,7 +11,9 @@ namespace {
 constexpr float Tolerance = 0.08f;
 
 // Rounded to the nearest byte (halves up, as every value here is positive).
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// Written into its callers: built for size, the browser's program would
+// otherwise call it four times a pixel.
+[[gnu::always_inline]] inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
