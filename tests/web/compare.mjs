@@ -38,6 +38,17 @@ function countFrames() {
     }
     return entry;
   };
+  // Settles once the page has both, for the harness to wait on (see load).
+  const seen = {board: false, paint: false};
+  window.duoMeasured = new Promise((resolve) => {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        if (entry.name === 'first-board-painted') seen.board = true;
+        if (entry.name === 'first-contentful-paint') seen.paint = true;
+      }
+      if (seen.board && seen.paint) resolve(true);
+    }).observe({entryTypes: ['mark', 'paint']});
+  });
   window.duoAnimationFrames = 0;
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((time) => {
@@ -92,23 +103,34 @@ async function load(browser, kind, url) {
   const context = await browser.newContext({...Phone, serviceWorkers: 'block'});
   await context.addInitScript(countFrames);
   const page = await context.newPage();
+  // Until its memory is read, the page is asked only through the browser's
+  // own protocol, never through the automation's helpers: their first use
+  // sets up the automation's script in the page, several ms of the page's
+  // thread and over a megabyte of its memory, which would fall
+  // between a page's first frame and its paint and into what it holds.
+  const session = await context.newCDPSession(page);
+  const ask = async (fn, arg) => {
+    const {result, exceptionDetails} = await session.send('Runtime.evaluate',
+      {expression: `(${fn})(${JSON.stringify(arg ?? null)})`, awaitPromise: true, returnByValue: true});
+    if (exceptionDetails) throw new Error(`the page could not answer: ${exceptionDetails.text}`);
+    return result.value;
+  };
   await page.goto(url);
   const mark = pages[kind].mark;
-  await page.waitForFunction((m) => performance.getEntriesByName(m).length > 0, mark, {timeout: 15000});
-  await page.waitForFunction(() => performance.getEntriesByName('first-board-painted').length > 0, null, {timeout: 5000})
-    .catch(() => {});
-  await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, {timeout: 5000})
-    .catch(() => {});
+  await Promise.race([ask(() => window.duoMeasured), new Promise((resolve) => setTimeout(resolve, 15000).unref())]);
   // A second for the page to settle (and to fetch what it fetches after its first frame).
   await page.waitForTimeout(1000);
-  const result = await page.evaluate((m) => {
-    const first = performance.getEntriesByName(m)[0].startTime;
+  const result = await ask((m) => {
+    const entry = performance.getEntriesByName(m)[0];
     const painted = performance.getEntriesByName('first-board-painted')[0];
     const contentful = performance.getEntriesByName('first-contentful-paint')[0];
     const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
     const files = entries.map((e) => ({name: new URL(e.name).pathname, start: e.startTime, wire: e.encodedBodySize}));
-    return {first, painted: painted ? painted.startTime : NaN, contentful: contentful ? contentful.startTime : NaN, files};
+    return {first: entry ? entry.startTime : null, painted: painted ? painted.startTime : null,
+      contentful: contentful ? contentful.startTime : null, files};
   }, mark);
+  if (result.first === null) throw new Error(`${kind}: the page never marked ${mark}`);
+  for (const key of ['painted', 'contentful']) if (result[key] === null) result[key] = NaN;
   // The page's renderer is the one that works while the page does: the
   // page spins for a moment and the process whose CPU time jumps is it.
   const candidates = rendererPids().map((pid) => {
@@ -118,7 +140,7 @@ async function load(browser, kind, url) {
       return {pid, cpu: NaN};
     }
   });
-  await page.evaluate(() => {
+  await ask(() => {
     const t = performance.now();
     while (performance.now() - t < 200);
   });
@@ -135,6 +157,7 @@ async function load(browser, kind, url) {
   try {
     if (pid) memory = memoryKb(pid);
   } catch {}
+  await session.detach().catch(() => {});
   // The first load: everything whose fetch began before the first frame.
   const firstLoad = result.files.filter((f) => f.start <= result.first).reduce((sum, f) => sum + f.wire, 0);
   const settled = result.files.reduce((sum, f) => sum + f.wire, 0);
