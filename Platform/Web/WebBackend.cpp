@@ -350,7 +350,12 @@ private:
             m_drawn.swap(m_items);
             m_dirty = false;
         }
-        MirrorControls(changed);
+        // The page's buttons for the first picture come with the next frame,
+        // so that the browser shows the first picture without laying them out.
+        if (m_draws == 1 && changed)
+            m_controlFrames = ControlsRefreshFrames;
+        else
+            MirrorControls(changed);
     }
 
     SceneObject* Control(int id)
