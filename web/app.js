@@ -75,31 +75,21 @@
   // (facesFor); the browser then fetches them, and the game draws again once
   // they are in. While a face that has not come is among the document's
   // fonts, the browser's first use of each size of the font is several
-  // times slower: it was 8 ms of the first frame.
+  // times slower: it was 5 ms of the first frame.
   function face(file, weight, range) {
     return new FontFace('DuoSans', 'url(fonts/' + file + ') format("woff2")', {weight: weight, unicodeRange: range});
   }
-  // "U+20-7E,U+B7" as [[0x20, 0x7e], [0xb7, 0xb7]].
-  function codeRanges(text) {
-    return text.split(',').map(function (part) {
-      var ends = part.replace(/^U\+/i, '').split('-');
-      var lo = parseInt(ends[0], 16);
-      return [lo, ends.length > 1 ? parseInt(ends[1], 16) : lo];
-    });
+  // "U+A0-B6,U+2013" as a pattern that finds any of those characters.
+  function anyOf(range) {
+    return new RegExp('[' + range.split(',').map(function (part) {
+      return part.replace(/^U\+/i, '').split('-').map(function (hex) { return '\\u{' + hex + '}'; }).join('-');
+    }).join('') + ']', 'u');
   }
-  var laterFaces = null, laterRanges = codeRanges('@MORE_RANGE@');
+  var laterFaces = null, laterCharacters = anyOf('@MORE_RANGE@');
   function facesFor(text) {
-    if (!laterFaces || !/[^\x00-\x7f]/.test(text)) return;
-    for (var i = 0; i < text.length; i++) {
-      var code = text.charCodeAt(i);
-      for (var k = 0; k < laterRanges.length; k++) {
-        if (code >= laterRanges[k][0] && code <= laterRanges[k][1]) {
-          laterFaces.forEach(function (later) { document.fonts.add(later); });
-          laterFaces = null;
-          return;
-        }
-      }
-    }
+    if (!laterFaces || !laterCharacters.test(text)) return;
+    laterFaces.forEach(function (later) { document.fonts.add(later); });
+    laterFaces = null;
   }
   var fonts = Promise.resolve();
   if (typeof FontFace !== 'undefined') {

@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {describe, test} from 'node:test';
-import {Phone, phone, serve, servedSite, tap, waitFor, waitScene} from './harness.mjs';
+import {Phone, phone, savedSlots, serve, servedSite, tap, waitFor, waitScene} from './harness.mjs';
 
 const site = servedSite();
 
@@ -98,17 +98,12 @@ describe('program in two parts', () => {
 });
 
 describe('fonts', () => {
-  // A save slot's record from the starting position, under a name.
-  const slot = (name) => {
-    const cells = '4235632411111111' + '0'.repeat(32) + '-1'.repeat(8) + '-4-2-3-5-6-3-2-4';
-    return `localStorage.setItem('duochess.SavedGame0', ${JSON.stringify(JSON.stringify(`${cells}%0%${name}%0`))});`;
-  };
   const faces = (page) => page.evaluate(() => [...document.fonts].map((f) => `${f.weight} ${f.status}`).sort());
   const fetched = (page) => page.evaluate(() =>
     performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/fonts/')).sort());
 
   test('names in plain letters never bring in the faces for the rest of Latin-1', async () => {
-    const session = await phone(site.browser, {init: slot('Sunday game')});
+    const session = await phone(site.browser, {init: savedSlots(['Sunday game'])});
     await session.page.goto(site.server.url);
     await session.page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 15000});
     // Only the two faces the first frame draws with, both in: a face still
@@ -124,7 +119,7 @@ describe('fonts', () => {
 
   test('a name with an accent brings in its face, and the game draws again once it has come', async () => {
     const name = 'Café à Noël';
-    const session = await phone(site.browser, {init: slot(name)});
+    const session = await phone(site.browser, {init: savedSlots([name])});
     // The face is held back until the game has drawn without it.
     let asked = false, release;
     const held = new Promise((resolve) => { release = resolve; });

@@ -87,6 +87,14 @@ function normalGameLog(text) {
 
 export const Phone = {viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
+// A page script that fills the first save slots, one for each name, with
+// the starting position, as the game stores them; for phone()'s init.
+export function savedSlots(names) {
+  const cells = '4235632411111111' + '0'.repeat(32) + '-1'.repeat(8) + '-4-2-3-5-6-3-2-4';
+  return names.map((name, i) =>
+    `localStorage.setItem('duochess.SavedGame${i}', ${JSON.stringify(JSON.stringify(`${cells}%0%${name}%0`))});`).join('\n');
+}
+
 // A fresh phone-sized context (its own storage) with a page that records
 // console errors, uncaught errors and vibration calls.
 export async function phone(browser, {init} = {}) {

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {describe, test} from 'node:test';
-import {centre, freshPhone, lastFrame, open, repo, servedSite, tap, waitFor, waitScene, waitShown} from './harness.mjs';
+import {centre, freshPhone, lastFrame, open, repo, savedSlots, servedSite, tap, waitFor, waitScene, waitShown} from './harness.mjs';
 
 const site = servedSite();
 
@@ -174,11 +174,8 @@ describe('page', () => {
 describe('names', () => {
   test('long and Chinese names are drawn whole on up to two lines of their slot', async () => {
     // Three slots saved from the starting position, stored before the game starts.
-    const cells = '4235632411111111' + '0'.repeat(32) + '-1'.repeat(8) + '-4-2-3-5-6-3-2-4';
     const names = ['周日下午的棋局和朋友们', 'Grandmastergameofthecent', 'Sunday game at the club'];
-    const records = names.map((name) => JSON.stringify(`${cells}%0%${name}%0`));
-    const {context, page, problems} = await fresh({init: {content:
-      records.map((record, i) => `localStorage.setItem('duochess.SavedGame${i}', ${JSON.stringify(record)});`).join('\n')}});
+    const {context, page, problems} = await fresh({init: {content: savedSlots(names)}});
     await tap(page, 'Page2Button');
     await page.waitForTimeout(800);
     const frame = await lastFrame(page);
