@@ -1,7 +1,8 @@
 // A picture described as outlines in its own units (x to the right, y down):
 // shapes that are filled and lines drawn along paths, each in one of the
-// three inks a picture gives colours to. Every backend draws it with
-// RasterFigure, so it looks the same everywhere and is sharp at any size.
+// three inks a picture gives colours to. The desktop draws it with
+// RasterFigure, the page with the browser's own filling and stroking of the
+// same paths: sharp at any size, the same to within a quarter of a pixel.
 #pragma once
 
 #include <span>

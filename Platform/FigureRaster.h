@@ -1,6 +1,7 @@
-// Draws figure pictures into pixels on the CPU, for every backend alike: the
-// desktop makes textures of them and the browser copies them onto its
-// canvas, so a piece looks the same pixel for pixel on both.
+// Draws figure pictures into pixels on the CPU: the desktop makes textures
+// of them. The page gives the same paths to the browser's own filling and
+// stroking, which drew the menu's pieces in a third of the time this code
+// took there in WebAssembly; the two differ only in how finely they place an edge.
 #pragma once
 
 #include <cstdint>

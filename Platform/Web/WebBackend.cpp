@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Platform/DrawList.h"
-#include "Platform/FigureRaster.h"
+#include "Platform/Figure.h"
 #include "Platform/KeyPress.h"
 #include "Platform/TextFit.h"
 #include "Platform/SceneObject.h"
@@ -635,8 +635,9 @@ private:
                        item.Height, name);
     }
 
-    // Figures are drawn by the same code as on the desktop, into pixels the
-    // page keeps for each size: each picture in each tint has a number.
+    // Figures are drawn by the page, with the browser's own filling and
+    // stroking, into pixels it keeps for each size: each picture in each
+    // tint has a number.
     int FigureId(const PictureRef& picture, Color tint, bool silhouette)
     {
         std::string key;
@@ -649,15 +650,40 @@ private:
     }
 
 public:
-    // The pixels of figure `id` at a size, straight RGBA, until the next call.
-    const uint8_t* FigurePixels(int id, int width, int height)
+    // Figure `id` as numbers for the page to draw, until the next call: its
+    // size and part count; each part's kind (0 filled, 1 lines), colour
+    // (straight RGBA, 0 to 1, tint and silhouette applied), line width and
+    // path count; each path's segment count, whether it is closed and its
+    // start; each segment whether it is straight, its two control points
+    // and its end. All in the figure's own units, x to the right, y down.
+    const float* FigureDrawing(int id)
     {
         if (id < 0 || id >= static_cast<int>(m_figures.size()))
             return nullptr;
         const FigureEntry& entry = m_figures[static_cast<size_t>(id)];
-        if (!RasterFigure(*entry.Picture, entry.Tint, width, height, 0, entry.Silhouette, m_pixels))
+        const Figure* figure = entry.Picture->Drawing.get();
+        if (!figure || figure->Width <= 0 || figure->Height <= 0)
             return nullptr;
-        return m_pixels.data();
+        std::vector<float>& out = m_drawing;
+        out.assign({figure->Width, figure->Height, static_cast<float>(figure->Parts.size())});
+        for (const FigurePart& part : figure->Parts) {
+            Color ink = part.Ink == FigureInk::Body ? entry.Picture->BodyColor
+                : part.Ink == FigureInk::Edge       ? entry.Picture->EdgeColor
+                                                    : entry.Picture->DetailColor;
+            ink = {ink.r * entry.Tint.r, ink.g * entry.Tint.g, ink.b * entry.Tint.b, ink.a * entry.Tint.a};
+            if (entry.Silhouette)
+                ink = {1, 1, 1, ink.a};
+            out.insert(out.end(), {part.LineWidth > 0 ? 1.0f : 0.0f, ink.r, ink.g, ink.b, ink.a, part.LineWidth,
+                                   static_cast<float>(part.Paths.size())});
+            for (const FigurePath& path : part.Paths) {
+                out.insert(out.end(), {static_cast<float>(path.Segments.size()), path.Closed ? 1.0f : 0.0f,
+                                       path.Start.x, path.Start.y});
+                for (const FigurePath::Segment& segment : path.Segments)
+                    out.insert(out.end(), {segment.Straight ? 1.0f : 0.0f, segment.Control1.x, segment.Control1.y,
+                                           segment.Control2.x, segment.Control2.y, segment.End.x, segment.End.y});
+            }
+        }
+        return out.data();
     }
 
 private:
@@ -668,7 +694,7 @@ private:
     };
     std::vector<FigureEntry> m_figures;
     std::unordered_map<std::string, int> m_figureIds;
-    std::vector<uint8_t> m_pixels;
+    std::vector<float> m_drawing;
     std::unordered_map<std::string, FittedText> m_fits;
     std::unordered_map<std::string, float> m_widths;
 
@@ -766,9 +792,9 @@ EMSCRIPTEN_KEEPALIVE void duo_web_control_focus(int id)
         duo::web::g_backend->FocusControl(id);
 }
 
-EMSCRIPTEN_KEEPALIVE const uint8_t* duo_web_figure_pixels(int id, int width, int height)
+EMSCRIPTEN_KEEPALIVE const float* duo_web_figure_drawing(int id)
 {
-    return duo::web::g_backend ? duo::web::g_backend->FigurePixels(id, width, height) : nullptr;
+    return duo::web::g_backend ? duo::web::g_backend->FigureDrawing(id) : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE void duo_web_invalidate()

@@ -49,6 +49,7 @@ var DuoWebLibrary = {
     composing: false,
     record: null,        // what the last frame drew, when a test asks for it
     figures: null,       // a Map of figure pictures drawn at a size, the least recently used first
+    drawings: null,      // a Map of figures as paths, by number
     firstFrame: false,
     spoken: null,        // the live region
     controls: null,      // the holder of the mirrored buttons
@@ -197,7 +198,41 @@ var DuoWebLibrary = {
       ctx.closePath();
     },
 
-    // The pixels of figure `id` at a size, as a canvas to copy from.
+    // Figure `id` as the program describes it (FigureDrawing in
+    // WebBackend.cpp): its size, and each part as a path with its colour,
+    // filled or drawn as lines with round ends and joins.
+    readFigure: function (id) {
+      var at = _duo_web_figure_drawing(id);
+      if (!at) return null;
+      var f = HEAPF32, i = at >> 2;
+      var drawing = {width: f[i], height: f[i + 1], parts: []};
+      var parts = f[i + 2];
+      i += 3;
+      for (var k = 0; k < parts; k++) {
+        var part = {lines: f[i] === 1, width: f[i + 5], path: new Path2D(),
+          color: 'rgba(' + Math.round(f[i + 1] * 255) + ',' + Math.round(f[i + 2] * 255) + ',' +
+            Math.round(f[i + 3] * 255) + ',' + f[i + 4] + ')'};
+        var paths = f[i + 6];
+        i += 7;
+        for (var p = 0; p < paths; p++) {
+          var segments = f[i], closed = f[i + 1] === 1;
+          part.path.moveTo(f[i + 2], f[i + 3]);
+          i += 4;
+          // A path of one point is a dot as wide as the line.
+          if (segments === 0) part.path.lineTo(f[i - 2] + 1e-3, f[i - 1]);
+          for (var s = 0; s < segments; s++, i += 7) {
+            if (f[i] === 1) part.path.lineTo(f[i + 5], f[i + 6]);
+            else part.path.bezierCurveTo(f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6]);
+          }
+          if (closed) part.path.closePath();
+        }
+        drawing.parts.push(part);
+      }
+      return drawing;
+    },
+
+    // Figure `id` drawn at a size, as a canvas to copy from: fitted into it
+    // and centred, as the desktop draws it.
     figureBitmap: function (id, width, height) {
       var key = id + '|' + width + 'x' + height;
       var kept = DuoWeb.figures.get(key);
@@ -206,14 +241,28 @@ var DuoWebLibrary = {
         DuoWeb.figures.set(key, kept);
         return kept;
       }
-      var pixels = _duo_web_figure_pixels(id, width, height);
+      if (!DuoWeb.drawings.has(id)) DuoWeb.drawings.set(id, DuoWeb.readFigure(id));
+      var drawing = DuoWeb.drawings.get(id);
       var bitmap = null;
-      if (pixels) {
+      if (drawing && width * height <= 2048 * 2048) {
         bitmap = document.createElement('canvas');
         bitmap.width = width;
         bitmap.height = height;
-        var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4).slice();
-        bitmap.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
+        var ctx = bitmap.getContext('2d');
+        var scale = Math.min(width / drawing.width, height / drawing.height);
+        ctx.setTransform(scale, 0, 0, scale, (width - drawing.width * scale) / 2, (height - drawing.height * scale) / 2);
+        ctx.lineCap = 'round';
+        ctx.lineJoin = 'round';
+        drawing.parts.forEach(function (part) {
+          if (part.lines) {
+            ctx.strokeStyle = part.color;
+            ctx.lineWidth = part.width;
+            ctx.stroke(part.path);
+          } else {
+            ctx.fillStyle = part.color;
+            ctx.fill(part.path);
+          }
+        });
       }
       DuoWeb.figures.set(key, bitmap);
       // A screen needs a few dozen; sizes left behind by a resize go.
@@ -362,6 +411,7 @@ var DuoWebLibrary = {
       return holder;
     });
     DuoWeb.figures = new Map();
+    DuoWeb.drawings = new Map();
     if (window.duoRecordDraws) DuoWeb.record = [];
     DuoWeb.fit();
     DuoWeb.attach();
@@ -434,10 +484,10 @@ var DuoWebLibrary = {
     if (DuoWeb.record) DuoWeb.note('shape', UTF8ToString(name), a, b, tx, ty, w, h, r, g, bl, al);
   },
 
-  // A figure picture (a piece), drawn by the program into pixels at the size
-  // it is shown at and kept for the next frames. Turned by quarter turns, it
-  // lands on whole device pixels, so it is copied, never resampled, and
-  // looks the same as on the desktop.
+  // A figure picture (a piece), drawn into pixels at the size it is shown
+  // at and kept for the next frames. Turned by quarter turns, it lands on
+  // whole device pixels, so it is copied, never resampled, and looks as it
+  // does on the desktop.
   duo_web_figure: function (id, a, b, c, d, tx, ty, w, h, name) {
     var ctx = DuoWeb.ctx, s = DuoWeb.scale;
     var cx = DuoWeb.canvas.width / 2 + s * tx, cy = DuoWeb.canvas.height / 2 - s * ty;

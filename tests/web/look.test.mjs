@@ -1,5 +1,5 @@
 // The look in the browser: the pieces are the same pictures the desktop
-// draws, pixel for pixel; the bars around the canvas dim with it; a phone
+// draws, to within the browser's anti-aliasing; the bars around the canvas dim with it; a phone
 // held sideways is asked to be turned; long and Chinese names fit their slot.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -86,18 +86,24 @@ describe('pieces', () => {
       for (let i = 0; i < browserPixels.length; i += 4)
         if ([0, 1, 2].some((k) => Math.abs(browserPixels[i + k] - browserPixels[k]) > 60)) ink++;
       assert.ok(ink > browserPixels.length / 4 / 12, `square ${square} shows a piece`);
+      // The browser fills and strokes the pieces with its own rasterizer,
+      // which places an edge to a quarter of a pixel: a pixel on an edge may
+      // be an eighth of the piece's contrast (about 30 levels) off. A piece
+      // out of place, in the wrong colour or missing a part is far more.
+      const Rounding = 40;
       let differing = 0;
       let total = 0;
       for (let i = 0; i < browserPixels.length; i += 4) {
         const diff = Math.max(...[0, 1, 2].map((k) => Math.abs(browserPixels[i + k] - desktop.pixels[i + k])));
         total += diff;
-        if (diff > 24) differing++;
+        if (diff > Rounding) differing++;
       }
       const pixels = browserPixels.length / 4;
       seen.push({square, differing: differing / pixels, mean: total / pixels});
     }
     const worst = seen.reduce((a, b) => (b.mean > a.mean ? b : a));
-    t.diagnostic(`largest mean difference ${worst.mean.toFixed(3)} on square ${worst.square}`);
+    const most = seen.reduce((a, b) => (b.differing > a.differing ? b : a));
+    t.diagnostic(`largest mean difference ${worst.mean.toFixed(3)} on square ${worst.square}, most pixels off ${(most.differing * 100).toFixed(2)} % on square ${most.square}`);
     for (const {square, differing, mean} of seen) {
       assert.ok(differing < 0.005, `square ${square}: ${(differing * 100).toFixed(2)} % of the pixels differ`);
       assert.ok(mean < 1.5, `square ${square}: a mean difference of ${mean.toFixed(2)}`);
