@@ -102,8 +102,7 @@ std::vector<duo::PictureRef> PiecesAtNativeSize(float size)
     return out;
 }
 
-// 64 squares in square-index order, a1 at the bottom left, each with an
-// empty "Image" child for a piece.
+// 64 squares in square-index order, a1 at the bottom left.
 void AddSquares(SceneObject& board, float square, const BoardColors& colors)
 {
     for (int k = 0; k < 64; ++k) {
@@ -112,7 +111,15 @@ void AddSquares(SceneObject& board, float square, const BoardColors& colors)
         SceneObject& cell = Box(board, "Square" + std::to_string(k), (column - 3.5f) * square, (row - 3.5f) * square,
                                square, square);
         Paint(cell, (row + column) % 2 == 0 ? colors.Sq2 : colors.Sq1);
-        Paint(Box(cell, "Image", 0, 0, square, square), Clear);
+    }
+}
+
+// An empty "Image" child on each square, for a piece.
+void AddPieceHolders(SceneObject& board)
+{
+    for (int k = 0; k < board.ChildCount(); ++k) {
+        SceneObject& cell = *board.Child(k);
+        Paint(Box(cell, "Image", 0, 0, cell.Width, cell.Height), Clear);
     }
 }
 
@@ -157,6 +164,7 @@ void BuildHomePage(SceneObject& page, MenuUI& menu)
     Rounded(Box(page, "BoardFrame", 0, 116, 872, 872), style::SurfaceRaised, 36);
     SceneObject& board = Box(page, "DecorativeBoard", 0, 116, 800, 800);
     AddSquares(board, 100, Themes()[static_cast<size_t>(StoredTheme())].Colors);
+    AddPieceHolders(board);
     auto& fun = board.Add<FUN>();
     auto pieces = PiecesAtNativeSize(252);
     // More pawns than anything else, as on a real board.
@@ -209,6 +217,8 @@ void BuildSlot(SceneObject& holder, int index, float x, float y)
     slot.NameMaxChars = 48;
 
     Rounded(Box(entry, "BoardFrame", -132, 0, 212, 212), {0, 0, 0, 0.35f}, 12);
+    // A square is given a piece holder when a saved game puts a piece on
+    // it: ten empty ones were a third of the objects of the menu.
     SceneObject& board = Box(entry, "Board", -132, 0, 200, 200);
     AddSquares(board, 25, Themes()[0].Colors);
 

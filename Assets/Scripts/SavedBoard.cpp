@@ -158,16 +158,28 @@ void SavedBoard::ShowBoard(const std::vector<int>& codes)
         if (code == 0 || code < -6 || code > 6)
             continue;
         size_t picture = static_cast<size_t>(code < 0 ? 5 - code : code - 1);
-        duo::SceneObject* holder = G_Board->Child(i)->FindChild("Image");
-        auto* image = holder ? holder->Get<duo::Image>() : nullptr;
-        if (!image || picture >= S_Pieces.size())
+        if (picture >= S_Pieces.size())
             continue;
+        duo::SceneObject* holder = PieceHolder(*G_Board->Child(i));
+        auto* image = holder->Get<duo::Image>();
         image->Picture = S_Pieces[picture];
         image->FitToPicture();
         image->Color = {1, 1, 1, 1};
         holder->Width /= 5.5f;
         holder->Height /= 5.5f;
     }
+}
+
+duo::SceneObject* SavedBoard::PieceHolder(duo::SceneObject& square)
+{
+    duo::SceneObject* holder = square.FindChild("Image");
+    if (!holder) {
+        holder = &square.AddChild("Image");
+        holder->SetSize(square.Width, square.Height);
+    }
+    if (!holder->Get<duo::Image>())
+        holder->Add<duo::Image>().Color = {0, 0, 0, 0};
+    return holder;
 }
 
 void SavedBoard::ColorSquares(const BoardColors& colors)

@@ -78,6 +78,9 @@ public:
 
 private:
     void ColorSquares(const BoardColors& colors);
+    // The square's "Image" child, which shows its piece, made the first time
+    // a piece stands there.
+    static duo::SceneObject* PieceHolder(duo::SceneObject& square);
     void SetPlayable(bool playable);
     void ShowState();
     // Shows what RawData holds: nothing, a damaged record, or a game to play.

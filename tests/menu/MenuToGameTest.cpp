@@ -62,11 +62,14 @@ TEST(MenuToGame, AGameSavedInSlotFourShowsInTheListAndOpensAgain)
     auto& entry = *game.Object("SavedBoards/Slot3").Get<SavedBoard>();
     EXPECT_EQ(entry.T_Name->Text, "Kings pawn");
     // The miniature shows the position: the knight on f3, the pawns on e4 and e5.
-    auto piece = [&](int square) { return entry.G_Board->Child(square)->FindChild("Image")->Get<duo::Image>(); };
-    EXPECT_EQ(piece(21)->Picture, entry.S_Pieces[1]);
-    EXPECT_EQ(piece(28)->Picture, entry.S_Pieces[0]);
-    EXPECT_EQ(piece(36)->Picture, entry.S_Pieces[6]);
-    EXPECT_EQ(piece(6)->Picture, nullptr);
+    auto piece = [&](int square) -> duo::PictureRef {
+        duo::SceneObject* holder = entry.G_Board->Child(square)->FindChild("Image");
+        return holder ? holder->Get<duo::Image>()->Picture : nullptr;
+    };
+    EXPECT_EQ(piece(21), entry.S_Pieces[1]);
+    EXPECT_EQ(piece(28), entry.S_Pieces[0]);
+    EXPECT_EQ(piece(36), entry.S_Pieces[6]);
+    EXPECT_EQ(piece(6), nullptr);
 
     game.Run("press Page2Button; wait 0.5; press SavedBoards/Slot3/Play; wait 0.5");
     EXPECT_EQ(game.world.SceneName(), "Chess");

@@ -45,16 +45,25 @@ SavedBoard& Entry(GameWorld& game, int slot)
 }
 
 duo::Image& MiniSquare(SavedBoard& entry, int square) { return *entry.G_Board->Child(square)->Get<duo::Image>(); }
-duo::Image& MiniPiece(SavedBoard& entry, int square)
+// The image of the piece on a miniature's square; a square no piece has
+// stood on has none.
+duo::Image* MiniPiece(SavedBoard& entry, int square)
 {
-    return *entry.G_Board->Child(square)->FindChild("Image")->Get<duo::Image>();
+    duo::SceneObject* holder = entry.G_Board->Child(square)->FindChild("Image");
+    return holder ? holder->Get<duo::Image>() : nullptr;
+}
+
+duo::PictureRef PieceOn(SavedBoard& entry, int square)
+{
+    duo::Image* piece = MiniPiece(entry, square);
+    return piece ? piece->Picture : nullptr;
 }
 
 int PiecesShown(SavedBoard& entry)
 {
     int shown = 0;
     for (int square = 0; square < 64; ++square)
-        shown += MiniPiece(entry, square).Picture != nullptr;
+        shown += PieceOn(entry, square) != nullptr;
     return shown;
 }
 
@@ -92,14 +101,15 @@ TEST(SavedGamesList, OnlyTheFilledSlotShowsItsNameAndPosition)
     EXPECT_EQ(MiniSquare(filled, 1).Color, theme.Sq1);
     EXPECT_EQ(MiniSquare(filled, 8).Color, theme.Sq1);
     EXPECT_EQ(MiniSquare(filled, 9).Color, theme.Sq2);
-    EXPECT_EQ(MiniPiece(filled, 0).Picture, pictures[9]); // black rook
-    EXPECT_EQ(MiniPiece(filled, 7).Picture, pictures[3]); // white rook
-    EXPECT_EQ(MiniPiece(filled, 9).Picture, pictures[6]); // black pawn
-    EXPECT_EQ(MiniPiece(filled, 4).Picture, pictures[5]);
-    EXPECT_EQ(MiniPiece(filled, 60).Picture, pictures[11]);
-    EXPECT_FLOAT_EQ(MiniPiece(filled, 0).Owner().Width, pictures[9]->NativeWidth / 5.5f);
-    EXPECT_FLOAT_EQ(MiniPiece(filled, 0).Owner().Height, pictures[9]->NativeHeight / 5.5f);
-    EXPECT_EQ(MiniPiece(filled, 0).Color, (duo::Color {1, 1, 1, 1}));
+    EXPECT_EQ(PieceOn(filled, 0), pictures[9]); // black rook
+    EXPECT_EQ(PieceOn(filled, 7), pictures[3]); // white rook
+    EXPECT_EQ(PieceOn(filled, 9), pictures[6]); // black pawn
+    EXPECT_EQ(PieceOn(filled, 4), pictures[5]);
+    EXPECT_EQ(PieceOn(filled, 60), pictures[11]);
+    ASSERT_NE(MiniPiece(filled, 0), nullptr);
+    EXPECT_FLOAT_EQ(MiniPiece(filled, 0)->Owner().Width, pictures[9]->NativeWidth / 5.5f);
+    EXPECT_FLOAT_EQ(MiniPiece(filled, 0)->Owner().Height, pictures[9]->NativeHeight / 5.5f);
+    EXPECT_EQ(MiniPiece(filled, 0)->Color, (duo::Color {1, 1, 1, 1}));
     EXPECT_TRUE(filled.IsPlayable());
     EXPECT_TRUE(filled.G_PlayReady->IsShownLocally());
     EXPECT_FALSE(filled.G_Empty->IsShownLocally());

@@ -15,6 +15,23 @@
 
 namespace soak {
 
+namespace {
+
+// The piece holders on the saved games' miniatures: a square is given one
+// the first time a saved game puts a piece on it.
+int MiniatureHolders(const duo::World& world)
+{
+    int holders = 0;
+    const duo::SceneObject* slots = world.FindByName("SavedBoards");
+    for (int slot = 0; slots && slot < slots->ChildCount(); ++slot)
+        if (const duo::SceneObject* board = slots->Child(slot)->FindChild("Board"))
+            for (int k = 0; k < board->ChildCount(); ++k)
+                holders += board->Child(k)->FindChild("Image") != nullptr;
+    return holders;
+}
+
+}
+
 Soak::Soak(uint32_t seed, bool trace)
     : m_trace(trace)
     , m_random(seed)
@@ -176,7 +193,9 @@ void Soak::CheckSceneSize()
     int objects = m_world->ObjectCount();
     const std::string& scene = m_world->SceneName();
     if (scene == "Menu") {
-        // The menu always has the same objects once it is loaded afresh.
+        // The menu always has the same objects once it is loaded afresh,
+        // but for the piece holders of the miniatures it has shown.
+        objects -= MiniatureHolders(*m_world);
         if (m_menuObjects < 0)
             m_menuObjects = objects;
         Expect(objects <= m_menuObjects + 200, "the menu grew from " + std::to_string(m_menuObjects) + " to " +
