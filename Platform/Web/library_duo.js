@@ -341,7 +341,19 @@ var DuoWebLibrary = {
         canvas.addEventListener(type, DuoWeb.onPointer, {passive: false});
       });
       canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
-      var refit = function () { DuoWeb.fit(); DuoWeb.clearKeyboard(); _duo_web_invalidate(); };
+      // A resize that leaves the canvas as it was (a phone's browser sends
+      // one as the page settles, often between the first frame and its
+      // showing) keeps the picture on it: only a changed canvas is drawn
+      // and measured again.
+      var placed = function () {
+        return [canvas.width, canvas.height, canvas.style.width, canvas.style.height, DuoWeb.canvasLeft, DuoWeb.canvasTop].join();
+      };
+      var refit = function () {
+        var before = placed();
+        DuoWeb.fit();
+        DuoWeb.clearKeyboard();
+        if (placed() !== before) _duo_web_invalidate();
+      };
       window.addEventListener('resize', refit);
       window.addEventListener('orientationchange', refit);
       if (window.visualViewport) {

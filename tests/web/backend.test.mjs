@@ -31,6 +31,15 @@ describe('canvas', () => {
       // One backing pixel per device pixel.
       assert.ok(Math.abs(f.pw - f.width * f.dpr) <= 1 && Math.abs(f.ph - f.height * f.dpr) <= 1, JSON.stringify(f));
     }
+    // A resize that leaves the canvas as it was draws nothing new; one that
+    // changes it draws the frame again.
+    await page.waitForTimeout(300);
+    const drawnSinceMark = () => page.evaluate(() => !window.duoLastFrame.marked);
+    await page.evaluate(() => { window.duoLastFrame.marked = true; window.dispatchEvent(new Event('resize')); });
+    await page.waitForTimeout(300);
+    assert.equal(await drawnSinceMark(), false, 'a frame was drawn after a resize that changed nothing');
+    await page.setViewportSize({width: 600, height: 960});
+    await waitFor(drawnSinceMark, {what: 'a frame drawn after the resize'});
     // A tap still lands where the object is drawn after the refit.
     await tap(page, 'TapButton');
     await waitFor(async () => (await page.evaluate(() => localStorage.getItem('duochess.Taps'))) === '1', {what: 'the tap'});
