@@ -6,9 +6,9 @@ frame is drawn.
 The linker leaves the whole program (duochess.wasm.orig) beside a copy that
 counts which functions run (duochess.wasm). The counting copy is started in
 headless Chromium on the assembled page, at a phone's size, and the page
-posts the count a second after its first frame, having sent itself a resize
-and a visibility change (what a phone may do before the rest has come);
-wasm-split then cuts the whole program along it. The count is kept, and taken
+posts the count a second after its first frame, having sent itself a resize,
+a new drawing of the whole page and a visibility change (what a phone may do
+before the rest has come); wasm-split then cuts the whole program along it. The count is kept, and taken
 again only when the program, the page or the count changes.
 
 A function the count missed still works: the page fetches the rest there
@@ -38,8 +38,11 @@ COUNTING_SCRIPT = """<script>
     if (!window.duo || !performance.getEntriesByName('duo-first-frame').length) return;
     clearInterval(wait);
     // What the page itself may call before the rest has come, with no touch:
-    // a phone's resize (its address bar going) and the tab hidden and shown.
+    // a phone's resize (its address bar going, which leaves the canvas as it
+    // was; or the phone turned, which draws the game again at its new size)
+    // and the tab hidden and shown.
     window.dispatchEvent(new Event('resize'));
+    window.duo._duo_web_invalidate();
     document.dispatchEvent(new Event('visibilitychange'));
     setTimeout(function () {
       var program = window.duo, size = 1 << 20, at = program._malloc(size);

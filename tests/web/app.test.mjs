@@ -61,8 +61,9 @@ describe('program in two parts', () => {
     // The frame drawn last is marked; a frame drawn after it is a new list.
     const drawnSinceMark = () => session.page.evaluate(() => !window.duoLastFrame.marked);
     await session.page.evaluate(() => { window.duoLastFrame.marked = true; });
-    // A phone's address bar going changes the page's height.
-    await session.page.setViewportSize({width: Phone.viewport.width, height: Phone.viewport.height - 60});
+    // A phone turned round, or a split screen, gives the canvas a new size
+    // (the address bar going leaves it as it was, and draws nothing).
+    await session.page.setViewportSize({width: Phone.viewport.width - 40, height: Phone.viewport.height - 60});
     await waitFor(drawnSinceMark, {what: 'a frame drawn after the resize'});
     await session.page.evaluate(() => { window.duoLastFrame.marked = true; });
     await session.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
