@@ -231,43 +231,61 @@ var DuoWebLibrary = {
       return drawing;
     },
 
-    // Figure `id` drawn at a size, as a canvas to copy from: fitted into it
-    // and centred, as the desktop draws it.
+    // Figure `id` at a size, fitted into it and centred, as the desktop
+    // draws it: filled from its outline in the first frame that draws it at
+    // that size, and kept as a canvas to copy from once a later frame draws
+    // it again. A picture drawn once (the menu's pieces) costs no canvas;
+    // the pieces of a game, drawn in every frame of a move, are copied.
+    // Returns the kept canvas, or null where the outline is to be filled.
     figureBitmap: function (id, width, height) {
       var key = id + '|' + width + 'x' + height;
       var kept = DuoWeb.figures.get(key);
       if (kept !== undefined) {
         DuoWeb.figures.delete(key);
         DuoWeb.figures.set(key, kept);
-        return kept;
+        if (typeof kept !== 'number') return kept;
+        if (kept === DuoWeb.frame) return null;
       }
-      if (!DuoWeb.drawings.has(id)) DuoWeb.drawings.set(id, DuoWeb.readFigure(id));
-      var drawing = DuoWeb.drawings.get(id);
       var bitmap = null;
-      if (drawing && width * height <= 2048 * 2048) {
+      if (kept === undefined) {
+        bitmap = DuoWeb.frame;
+      } else if (DuoWeb.figureDrawing(id) && width * height <= 2048 * 2048) {
         bitmap = document.createElement('canvas');
         bitmap.width = width;
         bitmap.height = height;
         var ctx = bitmap.getContext('2d');
-        var scale = Math.min(width / drawing.width, height / drawing.height);
-        ctx.setTransform(scale, 0, 0, scale, (width - drawing.width * scale) / 2, (height - drawing.height * scale) / 2);
-        ctx.lineCap = 'round';
-        ctx.lineJoin = 'round';
-        drawing.parts.forEach(function (part) {
-          if (part.lines) {
-            ctx.strokeStyle = part.color;
-            ctx.lineWidth = part.width;
-            ctx.stroke(part.path);
-          } else {
-            ctx.fillStyle = part.color;
-            ctx.fill(part.path);
-          }
-        });
+        DuoWeb.fillFigure(ctx, id, width, height);
       }
       DuoWeb.figures.set(key, bitmap);
       // A screen needs a few dozen; sizes left behind by a resize go.
       while (DuoWeb.figures.size > 256) DuoWeb.figures.delete(DuoWeb.figures.keys().next().value);
-      return bitmap;
+      return typeof bitmap === 'number' ? null : bitmap;
+    },
+
+    figureDrawing: function (id) {
+      if (!DuoWeb.drawings.has(id)) DuoWeb.drawings.set(id, DuoWeb.readFigure(id));
+      return DuoWeb.drawings.get(id);
+    },
+
+    // Fills and strokes figure `id` into the box (0, 0, width, height) of
+    // the context's present transform.
+    fillFigure: function (ctx, id, width, height) {
+      var drawing = DuoWeb.figureDrawing(id);
+      if (!drawing) return;
+      var scale = Math.min(width / drawing.width, height / drawing.height);
+      ctx.transform(scale, 0, 0, scale, (width - drawing.width * scale) / 2, (height - drawing.height * scale) / 2);
+      ctx.lineCap = 'round';
+      ctx.lineJoin = 'round';
+      drawing.parts.forEach(function (part) {
+        if (part.lines) {
+          ctx.strokeStyle = part.color;
+          ctx.lineWidth = part.width;
+          ctx.stroke(part.path);
+        } else {
+          ctx.fillStyle = part.color;
+          ctx.fill(part.path);
+        }
+      });
     },
 
     // For the browser tests: what was drawn, where (canvas units), how
@@ -422,14 +440,18 @@ var DuoWebLibrary = {
       holder.className = 'offscreen';
       return holder;
     });
+    // Kept figure canvases by figure and size; a number is the frame that
+    // first drew one, not kept yet.
     DuoWeb.figures = new Map();
     DuoWeb.drawings = new Map();
+    DuoWeb.frame = 0;
     if (window.duoRecordDraws) DuoWeb.record = [];
     DuoWeb.fit();
     DuoWeb.attach();
   },
 
   duo_web_begin: function (r, g, b) {
+    DuoWeb.frame++;
     var ctx = DuoWeb.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
@@ -496,10 +518,10 @@ var DuoWebLibrary = {
     if (DuoWeb.record) DuoWeb.note('shape', UTF8ToString(name), a, b, tx, ty, w, h, r, g, bl, al);
   },
 
-  // A figure picture (a piece), drawn into pixels at the size it is shown
-  // at and kept for the next frames. Turned by quarter turns, it lands on
-  // whole device pixels, so it is copied, never resampled, and looks as it
-  // does on the desktop.
+  // A figure picture (a piece), drawn at the size it is shown at (see
+  // figureBitmap). Turned by quarter turns, it lands on whole device pixels,
+  // so a kept one is copied, never resampled, and looks as it does on the
+  // desktop.
   duo_web_figure: function (id, a, b, c, d, tx, ty, w, h, name) {
     var ctx = DuoWeb.ctx, s = DuoWeb.scale;
     var cx = DuoWeb.canvas.width / 2 + s * tx, cy = DuoWeb.canvas.height / 2 - s * ty;
@@ -519,17 +541,20 @@ var DuoWebLibrary = {
       tw = even ? right - left : bottom - top;
       th = even ? bottom - top : right - left;
       bitmap = DuoWeb.figureBitmap(id, tw, th);
-      if (!bitmap) return;
       ctx.setTransform(Math.round(xx / lx), Math.round(xy / lx), Math.round(yx / ly), Math.round(yy / ly),
         (left + right) / 2, (top + bottom) / 2);
     } else {
       tw = Math.max(1, Math.round(lx));
       th = Math.max(1, Math.round(ly));
       bitmap = DuoWeb.figureBitmap(id, tw, th);
-      if (!bitmap) return;
       ctx.setTransform(xx / tw, xy / tw, yx / th, yy / th, cx, cy);
     }
-    ctx.drawImage(bitmap, -tw / 2, -th / 2);
+    if (bitmap) {
+      ctx.drawImage(bitmap, -tw / 2, -th / 2);
+    } else {
+      ctx.translate(-tw / 2, -th / 2);
+      DuoWeb.fillFigure(ctx, id, tw, th);
+    }
     if (DuoWeb.record) DuoWeb.note('figure', UTF8ToString(name), a, b, tx, ty, w, h, 1, 1, 1, 1);
   },
 

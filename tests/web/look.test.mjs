@@ -71,35 +71,46 @@ describe('pieces', () => {
       {env: {...process.env, SDL_VIDEODRIVER: 'dummy'}});
 
     // Each piece of the starting position, over the middle of its square,
-    // clear of the coordinates in the corners.
+    // clear of the coordinates in the corners: as the game's first frames
+    // drew them (a piece drawn in one frame only is filled from its outline)
+    // and once the board has been drawn twice more (each is copied from the
+    // picture kept for its size).
     const squares = [...Array(16).keys(), ...Array.from({length: 16}, (_, i) => 48 + i)];
     const seen = [];
-    for (const square of squares) {
-      const at = await centre(page, `Board/Square${square}`);
-      const box = {x: Math.round((at.cx + 540 - 44) * scale), y: Math.round((960 - at.cy - 62) * scale),
-        w: Math.round(88 * scale), h: Math.round(124 * scale)};
-      const browserPixels = await canvasPixels(page, box);
-      const desktop = await pngPixels(page, shot, box);
-      assert.equal(desktop.width, width);
-      // The box holds a piece: much of it is not the square's colour.
-      let ink = 0;
-      for (let i = 0; i < browserPixels.length; i += 4)
-        if ([0, 1, 2].some((k) => Math.abs(browserPixels[i + k] - browserPixels[k]) > 60)) ink++;
-      assert.ok(ink > browserPixels.length / 4 / 12, `square ${square} shows a piece`);
-      // The browser fills and strokes the pieces with its own rasterizer,
-      // which places an edge to a quarter of a pixel: a pixel on an edge may
-      // be an eighth of the piece's contrast (about 30 levels) off. A piece
-      // out of place, in the wrong colour or missing a part is far more.
-      const Rounding = 40;
-      let differing = 0;
-      let total = 0;
-      for (let i = 0; i < browserPixels.length; i += 4) {
-        const diff = Math.max(...[0, 1, 2].map((k) => Math.abs(browserPixels[i + k] - desktop.pixels[i + k])));
-        total += diff;
-        if (diff > Rounding) differing++;
+    for (const pass of ['as first drawn', 'drawn again']) {
+      if (pass === 'drawn again') {
+        for (let i = 0; i < 2; i++) {
+          await page.evaluate(() => { window.duoLastFrame.marked = true; window.duo._duo_web_invalidate(); });
+          await waitFor(() => page.evaluate(() => !window.duoLastFrame.marked), {what: 'the board drawn again'});
+        }
       }
-      const pixels = browserPixels.length / 4;
-      seen.push({square, differing: differing / pixels, mean: total / pixels});
+      for (const square of squares) {
+        const at = await centre(page, `Board/Square${square}`);
+        const box = {x: Math.round((at.cx + 540 - 44) * scale), y: Math.round((960 - at.cy - 62) * scale),
+          w: Math.round(88 * scale), h: Math.round(124 * scale)};
+        const browserPixels = await canvasPixels(page, box);
+        const desktop = await pngPixels(page, shot, box);
+        assert.equal(desktop.width, width);
+        // The box holds a piece: much of it is not the square's colour.
+        let ink = 0;
+        for (let i = 0; i < browserPixels.length; i += 4)
+          if ([0, 1, 2].some((k) => Math.abs(browserPixels[i + k] - browserPixels[k]) > 60)) ink++;
+        assert.ok(ink > browserPixels.length / 4 / 12, `square ${square} shows a piece`);
+        // The browser fills and strokes the pieces with its own rasterizer,
+        // which places an edge to a quarter of a pixel: a pixel on an edge may
+        // be an eighth of the piece's contrast (about 30 levels) off. A piece
+        // out of place, in the wrong colour or missing a part is far more.
+        const Rounding = 40;
+        let differing = 0;
+        let total = 0;
+        for (let i = 0; i < browserPixels.length; i += 4) {
+          const diff = Math.max(...[0, 1, 2].map((k) => Math.abs(browserPixels[i + k] - desktop.pixels[i + k])));
+          total += diff;
+          if (diff > Rounding) differing++;
+        }
+        const pixels = browserPixels.length / 4;
+        seen.push({square: `${square} (${pass})`, differing: differing / pixels, mean: total / pixels});
+      }
     }
     const worst = seen.reduce((a, b) => (b.mean > a.mean ? b : a));
     const most = seen.reduce((a, b) => (b.differing > a.differing ? b : a));
