@@ -179,13 +179,21 @@ var DuoWebLibrary = {
       if (Module['facesFor']) Module['facesFor'](text);
     },
 
+    // The canvas is given the game's face at one size only, and each text
+    // is scaled to its own size: returns that scale. The browser sets up
+    // each font it is given on first use and keeps a cache of shaped words
+    // for it; the menu's nine sizes cost its first frame 3 ms and the page
+    // 0.2 MB. The glyphs are drawn at their size on the device either way,
+    // and look the same.
     setFont: function (size, bold) {
-      var font = (bold ? 'bold ' : '') + size + 'px ' + DuoWeb.family;
+      var font = (bold ? 'bold ' : '') + DuoWeb.FontSize + 'px ' + DuoWeb.family;
       if (font !== DuoWeb.font) {
         DuoWeb.ctx.font = font;
         DuoWeb.font = font;
       }
+      return size / DuoWeb.FontSize;
     },
+    FontSize: 64,
 
     roundedRect: function (ctx, x, y, w, h, r) {
       r = Math.max(0, Math.min(r, w / 2, h / 2));
@@ -566,7 +574,9 @@ var DuoWebLibrary = {
     var label = UTF8ToString(text);
     DuoWeb.facesFor(label);
     DuoWeb.setTransform(a, b, c, d, tx, ty);
-    DuoWeb.setFont(size, bold);
+    var k = DuoWeb.setFont(size, bold);
+    if (!(k > 0)) return;
+    ctx.scale(k, k);
     ctx.fillStyle = DuoWeb.css(r, g, bl, al);
     ctx.textBaseline = 'alphabetic';
     ctx.textAlign = align === 0 ? 'left' : align === 2 ? 'right' : 'center';
@@ -575,7 +585,7 @@ var DuoWebLibrary = {
     var lineHeight = size * 2384 / 2048;
     // The line box (ascent 1901, descent 483 of 2048) centred on the rect.
     var first = -(lines.length - 1) * lineHeight / 2 + size * (1901 - 483) / 2 / 2048;
-    for (var i = 0; i < lines.length; i++) ctx.fillText(lines[i], x, first + i * lineHeight);
+    for (var i = 0; i < lines.length; i++) ctx.fillText(lines[i], x / k, (first + i * lineHeight) / k);
     if (DuoWeb.record) DuoWeb.note('text', label, a, b, tx, ty, w, h, r, g, bl, al);
   },
 
@@ -583,8 +593,8 @@ var DuoWebLibrary = {
   duo_web_caret: function (a, b, c, d, tx, ty, w, h, text, size, align, r, g, bl, al) {
     var ctx = DuoWeb.ctx;
     DuoWeb.setTransform(a, b, c, d, tx, ty);
-    DuoWeb.setFont(size, false);
-    var width = ctx.measureText(UTF8ToString(text)).width;
+    var k = DuoWeb.setFont(size, false);
+    var width = ctx.measureText(UTF8ToString(text)).width * k;
     var x = align === 0 ? -w / 2 + width : align === 2 ? w / 2 : width / 2;
     ctx.fillStyle = DuoWeb.css(r, g, bl, al);
     var line = Math.max(2, size * 0.07);
@@ -641,8 +651,8 @@ var DuoWebLibrary = {
   duo_web_measure: function (text, size, bold) {
     var line = UTF8ToString(text);
     DuoWeb.facesFor(line);
-    DuoWeb.setFont(size, bold);
-    return DuoWeb.ctx.measureText(line).width;
+    var k = DuoWeb.setFont(size, bold);
+    return DuoWeb.ctx.measureText(line).width * k;
   },
 
   // The CSS pixel point of a canvas point, for the test hook.
