@@ -217,10 +217,10 @@ void BuildSlot(SceneObject& holder, int index, float x, float y)
     slot.NameMaxChars = 48;
 
     Rounded(Box(entry, "BoardFrame", -132, 0, 212, 212), {0, 0, 0, 0.35f}, 12);
-    // A square is given a piece holder when a saved game puts a piece on
-    // it: ten empty ones were a third of the objects of the menu.
-    SceneObject& board = Box(entry, "Board", -132, 0, 200, 200);
-    AddSquares(board, 25, Themes()[0].Colors);
+    // The miniature's squares are made once the slot is to be seen or shows
+    // a game, and a square is given a piece holder when a saved game puts a
+    // piece on it (SavedBoard): ten empty boards were most of the menu.
+    Box(entry, "Board", -132, 0, 200, 200);
 
     // An empty slot shows its board faintly.
     SceneObject& empty = Box(entry, "EmptyVeil", -132, 0, 200, 200);

@@ -179,6 +179,13 @@ void MenuUI::ShowPage()
     // Where the pages are, counted in pages from the first: 0.5 half-way.
     float last = static_cast<float>(PageButtons.size() - 1);
     float at = std::clamp(-PageHolder->LocalPosition.x / duo::ScreenWidth(), 0.0f, last);
+    // The saved games' miniatures are made as their page comes into view.
+    if (at > 0 && !m_slotsSeen && SavedBoardsHolder) {
+        m_slotsSeen = true;
+        for (int k = 0; k < SavedBoardsHolder->ChildCount(); ++k)
+            if (auto* slot = SavedBoardsHolder->Child(k)->Get<SavedBoard>())
+                slot->MakeSquares();
+    }
     size_t below = static_cast<size_t>(std::floor(at));
     size_t above = std::min(below + 1, PageButtons.size() - 1);
     float part = at - static_cast<float>(below);

@@ -76,6 +76,7 @@ private:
     int i = 0;
     int m_settingsOpens = 0;
     int m_shownTheme = -1;
+    bool m_slotsSeen = false;
 };
 
 }

@@ -150,6 +150,7 @@ void SavedBoard::ShowBoard(const std::vector<int>& codes)
 {
     if (!G_Board)
         return;
+    MakeSquares();
     if (!ColorThemes.empty())
         ColorSquares(ColorThemes[static_cast<size_t>(ColorTheme) < ColorThemes.size() ? ColorTheme : 0]);
     int squares = std::min({static_cast<int>(codes.size()), PositionRecord::SquareCount, G_Board->ChildCount()});
@@ -168,6 +169,24 @@ void SavedBoard::ShowBoard(const std::vector<int>& codes)
         holder->Width /= 5.5f;
         holder->Height /= 5.5f;
     }
+}
+
+void SavedBoard::MakeSquares()
+{
+    if (!G_Board || G_Board->ChildCount() > 0)
+        return;
+    float side = G_Board->Width / 8;
+    for (int k = 0; k < PositionRecord::SquareCount; ++k) {
+        float row = static_cast<float>(k / 8);
+        float column = static_cast<float>(k % 8);
+        duo::SceneObject& square = G_Board->AddChild("Square" + std::to_string(k));
+        square.LocalPosition = {(column - 3.5f) * side, (row - 3.5f) * side, 0};
+        square.SetSize(side, side);
+        auto& image = square.Add<duo::Image>();
+        image.ReceivesPresses = false;
+    }
+    if (!ColorThemes.empty())
+        ColorSquares(ColorThemes[0]);
 }
 
 duo::SceneObject* SavedBoard::PieceHolder(duo::SceneObject& square)

@@ -62,7 +62,7 @@ duo::PictureRef PieceOn(SavedBoard& entry, int square)
 int PiecesShown(SavedBoard& entry)
 {
     int shown = 0;
-    for (int square = 0; square < 64; ++square)
+    for (int square = 0; square < entry.G_Board->ChildCount(); ++square)
         shown += PieceOn(entry, square) != nullptr;
     return shown;
 }
@@ -113,6 +113,23 @@ TEST(SavedGamesList, OnlyTheFilledSlotShowsItsNameAndPosition)
     EXPECT_TRUE(filled.IsPlayable());
     EXPECT_TRUE(filled.G_PlayReady->IsShownLocally());
     EXPECT_FALSE(filled.G_Empty->IsShownLocally());
+
+    // The page comes into view: every slot shows its miniature, an empty
+    // one in the first theme (faintly, under its veil).
+    game.Run("press Page2Button; frames 2");
+    const auto& first = duochess::Themes()[0].Colors;
+    for (int slot = 0; slot < 10; ++slot) {
+        SavedBoard& entry = Entry(game, slot);
+        ASSERT_EQ(entry.G_Board->ChildCount(), 64) << slot;
+        const auto& colors = slot == 3 ? theme : first;
+        for (int square : {0, 1, 8, 9, 63}) {
+            int row = square / 8, column = square % 8;
+            EXPECT_EQ(MiniSquare(entry, square).Color, (row + column) % 2 == 0 ? colors.Sq2 : colors.Sq1) << slot;
+        }
+        EXPECT_TRUE(MiniSquare(entry, 9).Owner().IsShown()) << slot;
+    }
+    EXPECT_EQ(MiniSquare(filled, 9).Owner().LocalPosition.x, MiniSquare(Entry(game, 0), 9).Owner().LocalPosition.x);
+    EXPECT_EQ(MiniSquare(filled, 9).Owner().Width, MiniSquare(Entry(game, 0), 9).Owner().Width);
 
     for (int slot = 0; slot < 10; ++slot) {
         if (slot == 3)

@@ -17,17 +17,18 @@ namespace soak {
 
 namespace {
 
-// The piece holders on the saved games' miniatures: a square is given one
-// the first time a saved game puts a piece on it.
-int MiniatureHolders(const duo::World& world)
+// The squares and piece holders of the saved games' miniatures: a board's
+// squares are made once its slot is to be seen or shows a game, and a square
+// is given a holder the first time a saved game puts a piece on it.
+int MiniatureParts(const duo::World& world)
 {
-    int holders = 0;
+    int parts = 0;
     const duo::SceneObject* slots = world.FindByName("SavedBoards");
     for (int slot = 0; slots && slot < slots->ChildCount(); ++slot)
         if (const duo::SceneObject* board = slots->Child(slot)->FindChild("Board"))
             for (int k = 0; k < board->ChildCount(); ++k)
-                holders += board->Child(k)->FindChild("Image") != nullptr;
-    return holders;
+                parts += 1 + (board->Child(k)->FindChild("Image") != nullptr);
+    return parts;
 }
 
 }
@@ -194,8 +195,8 @@ void Soak::CheckSceneSize()
     const std::string& scene = m_world->SceneName();
     if (scene == "Menu") {
         // The menu always has the same objects once it is loaded afresh,
-        // but for the piece holders of the miniatures it has shown.
-        objects -= MiniatureHolders(*m_world);
+        // but for the parts of the miniatures it has shown.
+        objects -= MiniatureParts(*m_world);
         if (m_menuObjects < 0)
             m_menuObjects = objects;
         Expect(objects <= m_menuObjects + 200, "the menu grew from " + std::to_string(m_menuObjects) + " to " +
