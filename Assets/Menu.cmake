@@ -2,6 +2,7 @@
 set(DUOCHESS_MENU_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/MenuRunnerSteps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scenes/MenuScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Scripts/BoardSquares.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/ButtonPressAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/ClockChoice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scripts/FUN.cpp

@@ -8,8 +8,9 @@ counts which functions run (duochess.wasm). The counting copy is started in
 headless Chromium on the assembled page, at a phone's size, and the page
 posts the count a second after its first frame, having sent itself a resize,
 a new drawing of the whole page and a visibility change (what a phone may do
-before the rest has come); wasm-split then cuts the whole program along it. The count is kept, and taken
-again only when the program, the page or the count changes.
+before the rest has come); wasm-split then cuts the whole program along it.
+The count is kept, and taken again only when the program, the page or the
+count changes.
 
 A function the count missed still works: the page fetches the rest there
 and then, before the call goes on.

@@ -10,6 +10,7 @@
 #include "Assets/Scenes/KeyFocusLook.h"
 #include "Assets/Scenes/Style.h"
 #include "Assets/Scenes/Themes.h"
+#include "Assets/Scripts/BoardSquares.h"
 #include "Assets/Scripts/ButtonPressAnimation.h"
 #include "Assets/Scripts/ClockChoice.h"
 #include "Assets/Scripts/ClockState.h"
@@ -102,18 +103,6 @@ std::vector<duo::PictureRef> PiecesAtNativeSize(float size)
     return out;
 }
 
-// 64 squares in square-index order, a1 at the bottom left.
-void AddSquares(SceneObject& board, float square, const BoardColors& colors)
-{
-    for (int k = 0; k < 64; ++k) {
-        int row = k / 8;
-        int column = k % 8;
-        SceneObject& cell = Box(board, "Square" + std::to_string(k), (column - 3.5f) * square, (row - 3.5f) * square,
-                               square, square);
-        Paint(cell, (row + column) % 2 == 0 ? colors.Sq2 : colors.Sq1);
-    }
-}
-
 // An empty "Image" child on each square, for a piece.
 void AddPieceHolders(SceneObject& board)
 {
@@ -163,7 +152,7 @@ void BuildHomePage(SceneObject& page, MenuUI& menu)
     Rounded(Box(page, "BoardShadow", 0, 104, 884, 884), {0, 0, 0, 0.35f}, 40);
     Rounded(Box(page, "BoardFrame", 0, 116, 872, 872), style::SurfaceRaised, 36);
     SceneObject& board = Box(page, "DecorativeBoard", 0, 116, 800, 800);
-    AddSquares(board, 100, Themes()[static_cast<size_t>(StoredTheme())].Colors);
+    AddBoardSquares(board, Themes()[static_cast<size_t>(StoredTheme())].Colors);
     AddPieceHolders(board);
     auto& fun = board.Add<FUN>();
     auto pieces = PiecesAtNativeSize(252);
@@ -217,9 +206,7 @@ void BuildSlot(SceneObject& holder, int index, float x, float y)
     slot.NameMaxChars = 48;
 
     Rounded(Box(entry, "BoardFrame", -132, 0, 212, 212), {0, 0, 0, 0.35f}, 12);
-    // The miniature's squares are made once the slot is to be seen or shows
-    // a game, and a square is given a piece holder when a saved game puts a
-    // piece on it (SavedBoard): ten empty boards were most of the menu.
+    // Squares and piece holders come when they are needed (SavedBoard).
     Box(entry, "Board", -132, 0, 200, 200);
 
     // An empty slot shows its board faintly.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Assets/Scripts/BoardSquares.h"
 #include "Assets/Scripts/MenuUI.h"
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PositionRecord.h"
@@ -173,20 +174,8 @@ void SavedBoard::ShowBoard(const std::vector<int>& codes)
 
 void SavedBoard::MakeSquares()
 {
-    if (!G_Board || G_Board->ChildCount() > 0)
-        return;
-    float side = G_Board->Width / 8;
-    for (int k = 0; k < PositionRecord::SquareCount; ++k) {
-        float row = static_cast<float>(k / 8);
-        float column = static_cast<float>(k % 8);
-        duo::SceneObject& square = G_Board->AddChild("Square" + std::to_string(k));
-        square.LocalPosition = {(column - 3.5f) * side, (row - 3.5f) * side, 0};
-        square.SetSize(side, side);
-        auto& image = square.Add<duo::Image>();
-        image.ReceivesPresses = false;
-    }
-    if (!ColorThemes.empty())
-        ColorSquares(ColorThemes[0]);
+    if (G_Board && G_Board->ChildCount() == 0)
+        AddBoardSquares(*G_Board, ColorThemes.empty() ? BoardColors {} : ColorThemes[0]);
 }
 
 duo::SceneObject* SavedBoard::PieceHolder(duo::SceneObject& square)

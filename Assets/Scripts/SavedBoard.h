@@ -65,8 +65,8 @@ public:
     std::vector<int> PrepareBoard() const;
     void ShowBoard(const std::vector<int>& codes);
     // The miniature's 64 squares, in the first theme, made the first time
-    // the slot is to be seen or shows a game (ten empty boards were half of
-    // the menu's objects, built before its first frame for a page not shown).
+    // the slot is to be seen or shows a game: ten empty boards built with
+    // the menu were most of its objects, for a page its first frame hides.
     void MakeSquares();
     void LoadLevel();
     void DeleteSave();

@@ -182,8 +182,8 @@ var DuoWebLibrary = {
     // The canvas is given the game's face at one size only, and each text
     // is scaled to its own size: returns that scale. The browser sets up
     // each font it is given on first use and keeps a cache of shaped words
-    // for it; the menu's nine sizes cost its first frame 3 ms and the page
-    // 0.2 MB. The glyphs are drawn at their size on the device either way,
+    // for it; the menu's nine sizes cost its first frame 2 ms and the page
+    // 0.3 MB. The glyphs are drawn at their size on the device either way,
     // and look the same.
     setFont: function (size, bold) {
       var font = (bold ? 'bold ' : '') + DuoWeb.FontSize + 'px ' + DuoWeb.family;
@@ -247,27 +247,27 @@ var DuoWebLibrary = {
     // Returns the kept canvas, or null where the outline is to be filled.
     figureBitmap: function (id, width, height) {
       var key = id + '|' + width + 'x' + height;
+      // A canvas, null for a figure too big to keep (or with no outline),
+      // or the frame that first drew it.
       var kept = DuoWeb.figures.get(key);
-      if (kept !== undefined) {
-        DuoWeb.figures.delete(key);
-        DuoWeb.figures.set(key, kept);
-        if (typeof kept !== 'number') return kept;
-        if (kept === DuoWeb.frame) return null;
-      }
-      var bitmap = null;
       if (kept === undefined) {
-        bitmap = DuoWeb.frame;
-      } else if (DuoWeb.figureDrawing(id) && width * height <= 2048 * 2048) {
-        bitmap = document.createElement('canvas');
-        bitmap.width = width;
-        bitmap.height = height;
-        var ctx = bitmap.getContext('2d');
-        DuoWeb.fillFigure(ctx, id, width, height);
+        kept = DuoWeb.frame;
+      } else if (kept === DuoWeb.frame) {
+        return null;
+      } else if (typeof kept === 'number') {
+        kept = null;
+        if (width * height <= 2048 * 2048 && DuoWeb.figureDrawing(id)) {
+          kept = document.createElement('canvas');
+          kept.width = width;
+          kept.height = height;
+          DuoWeb.fillFigure(kept.getContext('2d'), id, width, height);
+        }
       }
-      DuoWeb.figures.set(key, bitmap);
-      // A screen needs a few dozen; sizes left behind by a resize go.
+      // Most recently used last; sizes left behind by a resize go.
+      DuoWeb.figures.delete(key);
+      DuoWeb.figures.set(key, kept);
       while (DuoWeb.figures.size > 256) DuoWeb.figures.delete(DuoWeb.figures.keys().next().value);
-      return typeof bitmap === 'number' ? null : bitmap;
+      return typeof kept === 'number' ? null : kept;
     },
 
     figureDrawing: function (id) {
