@@ -25,7 +25,7 @@
 // The page side, in library_duo.js.
 extern "C" {
 void duo_web_init();
-void duo_web_begin(float r, float g, float b);
+void duo_web_begin(float r, float g, float b, int clear);
 void duo_web_end(float r, float g, float b);
 void duo_web_shape(int shape, float a, float b, float c, float d, float tx, float ty, float w, float h, float radius,
                    float r, float g, float bl, float al, const char* name);
@@ -478,7 +478,10 @@ private:
 
     void Draw()
     {
-        duo_web_begin(m_app.Background.r, m_app.Background.g, m_app.Background.b);
+        // A frame that begins with an opaque background over the whole canvas
+        // paints every pixel itself: the canvas is not cleared under it.
+        bool covered = !m_items.empty() && CoversCanvas(m_items.front()) && m_items.front().Tint.a >= 1;
+        duo_web_begin(m_app.Background.r, m_app.Background.g, m_app.Background.b, covered ? 0 : 1);
         for (const DrawItem& item : m_items) {
             const Affine& t = item.Transform;
             if (OffCanvas(item))
@@ -528,18 +531,25 @@ private:
     {
         Color edge = m_app.Background;
         for (const DrawItem& item : m_items) {
-            const Affine& t = item.Transform;
-            bool plain = item.Kind == DrawKind::Image && (!item.Picture || item.Picture->Shape == PictureShape::Rect);
-            if (!plain || t.b != 0 || t.c != 0)
-                continue;
-            float half_w = std::abs(t.a) * item.Width / 2, half_h = std::abs(t.d) * item.Height / 2;
-            if (t.tx - half_w > -World::CanvasWidth / 2 || t.tx + half_w < World::CanvasWidth / 2 ||
-                t.ty - half_h > -World::CanvasHeight / 2 || t.ty + half_h < World::CanvasHeight / 2)
+            if (!CoversCanvas(item))
                 continue;
             float a = item.Tint.a;
             edge = {item.Tint.r * a + edge.r * (1 - a), item.Tint.g * a + edge.g * (1 - a), item.Tint.b * a + edge.b * (1 - a), 1};
         }
         return edge;
+    }
+
+    // Whether an item is a plain upright rectangle over the whole canvas (a
+    // scene's background, a dimmed backdrop).
+    static bool CoversCanvas(const DrawItem& item)
+    {
+        const Affine& t = item.Transform;
+        bool plain = item.Kind == DrawKind::Image && (!item.Picture || item.Picture->Shape == PictureShape::Rect);
+        if (!plain || t.b != 0 || t.c != 0)
+            return false;
+        float half_w = std::abs(t.a) * item.Width / 2, half_h = std::abs(t.d) * item.Height / 2;
+        return t.tx - half_w <= -World::CanvasWidth / 2 && t.tx + half_w >= World::CanvasWidth / 2 &&
+            t.ty - half_h <= -World::CanvasHeight / 2 && t.ty + half_h >= World::CanvasHeight / 2;
     }
 
     // A label's lines and size, measured by the page's own fonts.

@@ -458,13 +458,16 @@ var DuoWebLibrary = {
     DuoWeb.attach();
   },
 
-  duo_web_begin: function (r, g, b) {
+  // A frame begins; `clear` is 0 when its first item paints the whole canvas.
+  duo_web_begin: function (r, g, b, clear) {
     DuoWeb.frame++;
     var ctx = DuoWeb.ctx;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = DuoWeb.css(r, g, b, 1);
-    ctx.fillRect(0, 0, DuoWeb.canvas.width, DuoWeb.canvas.height);
+    if (clear) {
+      ctx.fillStyle = DuoWeb.css(r, g, b, 1);
+      ctx.fillRect(0, 0, DuoWeb.canvas.width, DuoWeb.canvas.height);
+    }
     if (DuoWeb.record) DuoWeb.record = [];
   },
 
