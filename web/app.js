@@ -1,6 +1,9 @@
+//# allFunctionsCalledOnLoad
 // Starts Duo Chess in the page: the program and the fonts load side by side,
 // and the game starts once both are in, so the first frame already shows the
 // game's own typeface. Then the service worker is set up for offline play.
+// (The first line asks the browser to compile all of this script's functions
+// as it reads it, rather than each at its first call: most run at the start.)
 (function () {
   'use strict';
 
@@ -103,8 +106,13 @@
       });
   }
 
-  // What the first frame does not need comes after it: the tab's icon.
+  // What the first frame does not need comes after it is shown: the rest of
+  // the program and the tab's icon. Asked for at once, they fell between the
+  // first frame and its showing.
+  var afterDone = false;
   function afterFirstFrame() {
+    if (afterDone) return;
+    afterDone = true;
     fetchRest();
     var icon = document.getElementById('icon');
     if (!icon) return;
@@ -195,7 +203,11 @@
       if (document.fonts && document.fonts.addEventListener) {
         document.fonts.addEventListener('loadingdone', function () { module._duo_web_invalidate(); });
       }
-      setTimeout(afterFirstFrame, 0);
+      // The task after the next animation frame comes once the first frame
+      // has gone to the screen; a hidden tab runs no animation frames, so a
+      // timer stands in there.
+      requestAnimationFrame(function () { setTimeout(afterFirstFrame, 0); });
+      setTimeout(afterFirstFrame, 1000);
       if ('serviceWorker' in navigator && window.isSecureContext) {
         navigator.serviceWorker.register('sw.js').catch(function (error) {
           console.warn('Offline play is not available:', error);
