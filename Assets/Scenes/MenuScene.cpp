@@ -149,7 +149,13 @@ void BuildHomePage(SceneObject& page, MenuUI& menu)
     // Tab reaches it first.
     BuildContinueButton(page, menu);
 
-    Rounded(Box(page, "BoardShadow", 0, 104, 884, 884), {0, 0, 0, 0.35f}, 40);
+    // The board's shadow falls on the page's plain background only, so it is
+    // drawn as that background darkened, opaque: the same pixels as a
+    // translucent black, without blending a square the size of the board.
+    constexpr float ShadowDepth = 0.35f;
+    constexpr duo::Color ShadowColor {style::Background.r * (1 - ShadowDepth), style::Background.g * (1 - ShadowDepth),
+                                      style::Background.b * (1 - ShadowDepth), 1};
+    Rounded(Box(page, "BoardShadow", 0, 104, 884, 884), ShadowColor, 40);
     Rounded(Box(page, "BoardFrame", 0, 116, 872, 872), style::SurfaceRaised, 36);
     SceneObject& board = Box(page, "DecorativeBoard", 0, 116, 800, 800);
     AddBoardSquares(board, Themes()[static_cast<size_t>(StoredTheme())].Colors);
