@@ -62,6 +62,18 @@ std::vector<Paragraph> Split(std::string_view text)
     return paragraphs;
 }
 
+// A paragraph on one line.
+std::string Joined(const Paragraph& paragraph)
+{
+    std::string line;
+    for (const Piece& piece : paragraph) {
+        if (&piece != &paragraph.front() && piece.SpaceBefore)
+            line += ' ';
+        line += piece.Text;
+    }
+    return line;
+}
+
 // The paragraphs wrapped greedily; `too_wide` tells whether some piece is
 // wider than the width on its own.
 std::vector<std::string> Wrap(const std::vector<Paragraph>& paragraphs, float width, float size, bool wrap,
@@ -70,6 +82,12 @@ std::vector<std::string> Wrap(const std::vector<Paragraph>& paragraphs, float wi
     std::vector<std::string> lines;
     too_wide = false;
     for (const Paragraph& paragraph : paragraphs) {
+        // Most labels fit on one line: one measure of the whole says so,
+        // where the greedy loop would measure each word and each longer line.
+        if (!wrap || paragraph.empty() || measure(Joined(paragraph), size) <= width) {
+            lines.push_back(Joined(paragraph));
+            continue;
+        }
         std::string line;
         bool started = false;
         for (const Piece& piece : paragraph) {

@@ -53,6 +53,20 @@ TEST(TextFit, WrapsAtSpacesAndBetweenCharactersOfScriptsWithoutSpaces)
     }
 }
 
+TEST(TextFit, MeasuresAParagraphThatFitsOnceAsAWhole)
+{
+    // Each measure asks the page's fonts to lay the text out, so a label that
+    // fits is measured once per paragraph, not word by word.
+    std::vector<std::string> measured;
+    auto counting = [&](std::string_view line, float size) {
+        measured.emplace_back(line);
+        return Measure(line, size);
+    };
+    FittedText fitted = FitText("Chess for two,  face to face\nSunday game", 200, 10, 2, 6, counting);
+    EXPECT_EQ(fitted.Lines, (Lines {"Chess for two,  face to face", "Sunday game"}));
+    EXPECT_EQ(measured, (Lines {"Chess for two,  face to face", "Sunday game"}));
+}
+
 TEST(TextFit, ShrinksToFitItsLinesAndCutsWhatNeverFits)
 {
     // Two lines of 100 units at size 10 hold 20 letters a line.
