@@ -140,6 +140,10 @@
   }
 
   function startProgram(imports, receive) {
+    // The first part's placeholders for the rest's functions, one import for
+    // each signature (web/split_program.py): called with the table slot of
+    // the function, and its arguments.
+    imports.placeholder = new Proxy({}, {get: function () { return restCall; }});
     compiled.then(function (module) { return WebAssembly.instantiate(module, imports); }).then(function (instance) {
       mark('duo-program');
       exports = instance.exports;
@@ -185,6 +189,17 @@
     var text = request.responseText, bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
     joinRest(new WebAssembly.Module(bytes));
+  }
+
+  // A call into the rest before it has come: the rest is fetched there and
+  // then, and the call goes on to the function now in the slot.
+  var restTable = null;
+  function restCall(slot) {
+    restNow();
+    if (!restTable) {
+      for (var name in exports) if (exports[name] instanceof WebAssembly.Table) restTable = exports[name];
+    }
+    return restTable.get(slot).apply(null, Array.prototype.slice.call(arguments, 1));
   }
 
   function start() {

@@ -13,13 +13,20 @@ The count is kept, and taken again only when the program, the page or the
 count changes.
 
 A function the count missed still works: the page fetches the rest there
-and then, before the call goes on.
+and then, before the call goes on. Until the rest has come, the first part
+reaches each of its functions through a placeholder; wasm-split makes each
+placeholder an import of its own (some 800), and the browser sets up every
+import when it starts the first part (0.9 ms of the first frame's path). So
+each placeholder becomes a small function of the first part that calls one
+import for its signature (some 20) with the function's table slot, and the
+page's restCall (web/app.js) fetches the rest and makes the call.
 """
 
 import hashlib
 import http.server
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -138,6 +145,43 @@ def _count_first_frame(site: pathlib.Path, counting: pathlib.Path) -> bytes:
     return received.get("profile", b"")
 
 
+# One placeholder import of wasm-split, as binaryen prints it: its table slot,
+# its name in the text, its parameters and result.
+PLACEHOLDER = re.compile(
+    r'^ \(import "placeholder" "(\d+)" \(func (\$\S+)((?: \(param [^()]*\))?)((?: \(result [^()]*\))?)\)\)\n', re.M)
+
+
+def _placeholders_by_signature(primary: pathlib.Path) -> None:
+    """Rewrites the first part so that its placeholders are its own small
+    functions, calling one import for each signature with the table slot of
+    the function they stand for."""
+    text = subprocess.run([_tool("wasm-dis", "binaryen"), str(primary)], check=True, capture_output=True,
+                          text=True).stdout
+    found = PLACEHOLDER.findall(text)
+    if not found:
+        return
+    signatures: dict[tuple[str, str], int] = {}
+    functions = []
+    for slot, name, params, result in found:
+        number = signatures.setdefault((params, result), len(signatures))
+        count = len(params[len(" (param"):-1].split()) if params else 0
+        arguments = "".join(f" (local.get {i})" for i in range(count))
+        functions.append(f" (func {name}{params}{result}\n  (call $duo_rest_{number} (i32.const {slot}){arguments})\n )\n")
+    imports = "".join(
+        f' (import "placeholder" "call{number}" (func $duo_rest_{number} (param i32{" " + params[len(" (param "):-1] if params else ""}){result}))\n'
+        for (params, result), number in signatures.items())
+    # The imports where the first placeholder was, the functions at the end.
+    first = PLACEHOLDER.search(text).start()
+    text = text[:first] + imports + PLACEHOLDER.sub("", text[first:])
+    end = text.rstrip().rfind(")")
+    text = text[:end] + "".join(functions) + text[end:]
+    with tempfile.TemporaryDirectory(prefix="duochess-split-") as work:
+        source = pathlib.Path(work) / "primary.wat"
+        source.write_text(text)
+        subprocess.run([_tool("wasm-as", "binaryen"), "--enable-mutable-globals", str(source), "-o", str(primary)],
+                       check=True, stdout=subprocess.DEVNULL)
+
+
 def split_program(site: pathlib.Path) -> str:
     """Splits site/duochess.wasm; returns the name of the second part."""
     program = site / ".program"
@@ -166,4 +210,5 @@ def split_program(site: pathlib.Path) -> str:
     subprocess.run([wasm_split, "--enable-mutable-globals", "--export-prefix=%", f"--profile={profile}",
                     str(whole), "-o1", str(site / "duochess.wasm"), "-o2", str(site / REST_FILE)],
                    check=True, stdout=subprocess.DEVNULL)
+    _placeholders_by_signature(site / "duochess.wasm")
     return REST_FILE
