@@ -162,4 +162,12 @@ server.listen(options.port, options.host, () => {
   }
   console.log('Press Ctrl+C to stop.');
 });
-for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => server.close(() => process.exit(0)));
+// Stopping drops every connection: a browser keeps idle ones open, and some
+// it opens ahead of a request it may never send, which would keep the server
+// waiting for minutes.
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, () => {
+    server.close(() => process.exit(0));
+    server.closeAllConnections();
+  });
+}
