@@ -84,8 +84,9 @@ std::vector<std::string> Wrap(const std::vector<Paragraph>& paragraphs, float wi
     for (const Paragraph& paragraph : paragraphs) {
         // Most labels fit on one line: one measure of the whole says so,
         // where the greedy loop would measure each word and each longer line.
-        if (!wrap || paragraph.empty() || measure(Joined(paragraph), size) <= width) {
-            lines.push_back(Joined(paragraph));
+        std::string whole = Joined(paragraph);
+        if (!wrap || paragraph.empty() || measure(whole, size) <= width) {
+            lines.push_back(std::move(whole));
             continue;
         }
         std::string line;

@@ -122,9 +122,6 @@
 
   // The game's log comes as "[level] text" lines.
   function log(line) {
-    // The runtime's own word for the rest of the program fetched in a hurry;
-    // restNow() says it in the game's words.
-    if (/^(placeholder function called|instantiated deferred module)/.test(line)) return;
     var match = /^\[(info|warning|error)\] /.exec(line);
     if (!match) console.warn(line);
     else if (match[1] === 'error') console.error(line.substring(match[0].length));
@@ -207,7 +204,7 @@
       fail('Duo Chess could not be loaded. Reload the page to try again.');
       return;
     }
-    var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram, loadSplitModule: restNow,
+    var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram,
       fitCanvas: fitCanvas, facesFor: facesFor});
     Promise.all([program, fonts]).then(function (results) {
       var module = results[0];

@@ -16,7 +16,7 @@ A function the count missed still works: the page fetches the rest there
 and then, before the call goes on. Until the rest has come, the first part
 reaches each of its functions through a placeholder; wasm-split makes each
 placeholder an import of its own (some 800), and the browser sets up every
-import when it starts the first part (0.9 ms of the first frame's path). So
+import when it starts the first part (0.6 ms of the first frame's path). So
 each placeholder becomes a small function of the first part that calls one
 import for its signature (some 20) with the function's table slot, and the
 page's restCall (web/app.js) fetches the rest and makes the call.
@@ -164,11 +164,11 @@ def _placeholders_by_signature(primary: pathlib.Path) -> None:
     functions = []
     for slot, name, params, result in found:
         number = signatures.setdefault((params, result), len(signatures))
-        count = len(params[len(" (param"):-1].split()) if params else 0
-        arguments = "".join(f" (local.get {i})" for i in range(count))
+        arguments = "".join(f" (local.get {i})" for i in range(len(params[len(" (param"):-1].split())))
         functions.append(f" (func {name}{params}{result}\n  (call $duo_rest_{number} (i32.const {slot}){arguments})\n )\n")
+    # Each import takes the slot before the placeholder's own parameters.
     imports = "".join(
-        f' (import "placeholder" "call{number}" (func $duo_rest_{number} (param i32{" " + params[len(" (param "):-1] if params else ""}){result}))\n'
+        f' (import "placeholder" "call{number}" (func $duo_rest_{number} (param i32{params[len(" (param"):-1]}){result}))\n'
         for (params, result), number in signatures.items())
     # The imports where the first placeholder was, the functions at the end.
     first = PLACEHOLDER.search(text).start()

@@ -316,7 +316,7 @@ void BuildThemeChoice(SceneObject& list, int index, const Theme& theme, float x,
         int row = k / 2;
         int column = k % 2;
         Paint(Box(swatch, "Square" + std::to_string(k), (column - 0.5f) * Cell, (row - 0.5f) * Cell, Cell, Cell),
-              (row + column) % 2 == 0 ? theme.Colors.Sq2 : theme.Colors.Sq1);
+              theme.Colors.OfSquare(row * 8 + column));
     }
     AddLabel(choice, "Label", theme.Name, 62, 0, 230, 80, 42, style::TextPrimary, true, duo::TextAlign::Left);
 }

@@ -75,7 +75,7 @@ void Board::OnCreate()
         m_squares.emplace_back(child->Get<Square>());
         if (auto* image = child->Get<duo::Image>(); image && !ColorThemes.empty()) {
             const BoardColors& theme = ColorThemes[static_cast<size_t>(SelectedColorTheme)];
-            image->Color = (i / 8 + i % 8) % 2 == 0 ? theme.Sq2 : theme.Sq1;
+            image->Color = theme.OfSquare(i);
         }
     }
 

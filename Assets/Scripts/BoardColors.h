@@ -10,6 +10,9 @@ namespace duochess {
 struct BoardColors {
     duo::Color Sq1;
     duo::Color Sq2;
+
+    // The colour of a square by its index, a1 = 0, h1 = 7, h8 = 63.
+    duo::Color OfSquare(int square) const { return (square / 8 + square % 8) % 2 == 0 ? Sq2 : Sq1; }
 };
 
 }

@@ -16,7 +16,7 @@ void AddBoardSquares(duo::SceneObject& board, const BoardColors& colors)
         square.LocalPosition = {(static_cast<float>(column) - 3.5f) * side, (static_cast<float>(row) - 3.5f) * side, 0};
         square.SetSize(side, side);
         auto& image = square.Add<duo::Image>();
-        image.Color = (row + column) % 2 == 0 ? colors.Sq2 : colors.Sq1;
+        image.Color = colors.OfSquare(k);
         image.ReceivesPresses = false;
     }
 }

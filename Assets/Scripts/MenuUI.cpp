@@ -215,7 +215,7 @@ void MenuUI::ShowTheme()
     const BoardColors& colors = ColorThemes[static_cast<size_t>(theme)];
     for (int k = 0; k < std::min(64, DecorativeBoard->ChildCount()); ++k)
         if (auto* image = DecorativeBoard->Child(k)->Get<duo::Image>())
-            image->Color = ((k / 8) + (k % 8)) % 2 == 0 ? colors.Sq2 : colors.Sq1;
+            image->Color = colors.OfSquare(k);
 }
 
 }

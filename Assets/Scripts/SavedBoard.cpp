@@ -193,12 +193,9 @@ duo::SceneObject* SavedBoard::PieceHolder(duo::SceneObject& square)
 void SavedBoard::ColorSquares(const BoardColors& colors)
 {
     int squares = std::min(PositionRecord::SquareCount, G_Board->ChildCount());
-    for (int i = 0; i < squares; ++i) {
-        int row = i / 8;
-        int column = i % 8;
+    for (int i = 0; i < squares; ++i)
         if (auto* image = G_Board->Child(i)->Get<duo::Image>())
-            image->Color = (row + column) % 2 == 0 ? colors.Sq2 : colors.Sq1;
-    }
+            image->Color = colors.OfSquare(i);
 }
 
 void SavedBoard::LoadLevel()
