@@ -88,16 +88,20 @@
       return part.replace(/^U\+/i, '').split('-').map(function (hex) { return '\\u{' + hex + '}'; }).join('-');
     }).join('') + ']', 'u');
   }
-  var laterFaces = null, laterCharacters = anyOf('@MORE_RANGE@');
+  // The pattern and the later faces are made at the first text beyond
+  // ASCII, which the first frame has none of.
+  var laterWanted = typeof FontFace !== 'undefined', laterCharacters = null;
   function facesFor(text) {
-    if (!laterFaces || !laterCharacters.test(text)) return;
-    laterFaces.forEach(function (later) { document.fonts.add(later); });
-    laterFaces = null;
+    if (!laterWanted || !/[^\x00-\x7e]/.test(text)) return;
+    if (!laterCharacters) laterCharacters = anyOf('@MORE_RANGE@');
+    if (!laterCharacters.test(text)) return;
+    laterWanted = false;
+    document.fonts.add(face('DuoSans-More.woff2', 'normal', '@MORE_RANGE@'));
+    document.fonts.add(face('DuoSans-Bold-More.woff2', 'bold', '@MORE_RANGE@'));
   }
   var fonts = Promise.resolve();
   if (typeof FontFace !== 'undefined') {
     var first = [face('DuoSans.woff2', 'normal', '@FIRST_RANGE@'), face('DuoSans-Bold.woff2', 'bold', '@FIRST_RANGE@')];
-    laterFaces = [face('DuoSans-More.woff2', 'normal', '@MORE_RANGE@'), face('DuoSans-Bold-More.woff2', 'bold', '@MORE_RANGE@')];
     fonts = Promise.all(first.map(function (f) { return f.load().then(function (loaded) { document.fonts.add(loaded); }); }))
       .then(function () {
         mark('duo-fonts');

@@ -361,6 +361,44 @@ var DuoWebLibrary = {
       }
     },
 
+    // The page's text input, made the first time the game places a field.
+    // A page that has one at the start pays the browser's look at it for
+    // filling forms in: most of a millisecond before the first frame.
+    makeInput: function () {
+      var input = document.createElement('input');
+      input.id = 'field';
+      input.type = 'text';
+      input.setAttribute('autocomplete', 'off');
+      input.setAttribute('autocorrect', 'off');
+      input.setAttribute('autocapitalize', 'words');
+      input.setAttribute('spellcheck', 'false');
+      input.setAttribute('enterkeyhint', 'done');
+      input.setAttribute('aria-label', 'Name');
+      DuoWeb.canvas.parentElement.appendChild(input);
+      input.addEventListener('focus', function () {
+        if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 1);
+      });
+      input.addEventListener('blur', function () {
+        if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 0);
+        DuoWeb.clearKeyboard();
+      });
+      input.addEventListener('compositionstart', function () { DuoWeb.composing = true; });
+      input.addEventListener('compositionend', function () { DuoWeb.composing = false; DuoWeb.onInput(); });
+      input.addEventListener('input', DuoWeb.onInput);
+      input.addEventListener('keydown', function (e) {
+        if (e.isComposing) return;
+        if (e.key === 'Enter' || e.key === 'Escape') {
+          e.preventDefault();
+          // Enter is done typing, as the field's own Enter is: the game may
+          // act on it (the save panel saves). Escape only lets go.
+          if (e.key === 'Enter' && DuoWeb.inputField >= 0) _duo_web_field_submit(DuoWeb.inputField);
+          input.blur();
+        }
+      });
+      DuoWeb.input = input;
+      return input;
+    },
+
     attach: function () {
       var canvas = DuoWeb.canvas;
       ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
@@ -387,27 +425,6 @@ var DuoWebLibrary = {
         window.visualViewport.addEventListener('scroll', function () { DuoWeb.clearKeyboard(); });
       }
 
-      var input = DuoWeb.input;
-      input.addEventListener('focus', function () {
-        if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 1);
-      });
-      input.addEventListener('blur', function () {
-        if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 0);
-        DuoWeb.clearKeyboard();
-      });
-      input.addEventListener('compositionstart', function () { DuoWeb.composing = true; });
-      input.addEventListener('compositionend', function () { DuoWeb.composing = false; DuoWeb.onInput(); });
-      input.addEventListener('input', DuoWeb.onInput);
-      input.addEventListener('keydown', function (e) {
-        if (e.isComposing) return;
-        if (e.key === 'Enter' || e.key === 'Escape') {
-          e.preventDefault();
-          // Enter is done typing, as the field's own Enter is: the game may
-          // act on it (the save panel saves). Escape only lets go.
-          if (e.key === 'Enter' && DuoWeb.inputField >= 0) _duo_web_field_submit(DuoWeb.inputField);
-          input.blur();
-        }
-      });
       document.addEventListener('keydown', DuoWeb.onKey);
       DuoWeb.listenForFirstTouch(true);
 
@@ -435,7 +452,6 @@ var DuoWebLibrary = {
     var canvas = document.getElementById('game');
     DuoWeb.canvas = canvas;
     DuoWeb.ctx = canvas.getContext('2d', {alpha: false});
-    DuoWeb.input = document.getElementById('field');
     DuoWeb.spoken = DuoWeb.ensure('spoken', function () {
       var region = document.createElement('div');
       region.className = 'offscreen';
@@ -619,6 +635,7 @@ var DuoWebLibrary = {
       }
       return;
     }
+    if (!input) input = DuoWeb.makeInput();
     DuoWeb.inputField = field;
     var s = DuoWeb.cssScale;
     // The input's style is written only when the field moved or changed.

@@ -43,6 +43,10 @@ describe('program in two parts', () => {
       performance.getEntriesByType('resource').find((e) => e.name.endsWith('/duochess.deferred.wasm')).startTime);
     assert.ok(restStart > seen['duo-first-frame'], `the rest was asked for at ${restStart} ms, before the first frame`);
     assert.ok(!notes.some((n) => /needed the rest/.test(n)), notes.join('\n'));
+    // Nor does the menu's page hold a text input, which the browser would
+    // look over for filling forms in before the first frame: the game adds
+    // it when it first asks for a name.
+    assert.equal(await session.page.evaluate(() => document.querySelectorAll('input').length), 0);
     await tap(session.page, 'PlayButton');
     await waitScene(session.page, 'Chess');
     assert.deepEqual(session.problems, []);
