@@ -232,17 +232,7 @@
     });
   }
 
-  // The runtime script calls duoRuntimeReady as it ends
-  // (Platform/Web/runtime_ready.js); if it ran before this script, the game
-  // starts here. One that never comes holds the page's load event no longer,
-  // and the game then says it could not be loaded.
-  var begun = false;
-  function startOnce() {
-    if (begun) return;
-    begun = true;
-    start();
-  }
-  window.duoRuntimeReady = startOnce;
-  if (typeof createDuoChess === 'function') startOnce();
-  window.addEventListener('load', startOnce);
+  // This script runs as soon as it is read; the runtime's is deferred, so it
+  // is in by DOMContentLoaded.
+  document.addEventListener('DOMContentLoaded', start);
 })();
