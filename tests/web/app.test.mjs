@@ -53,6 +53,16 @@ describe('program in two parts', () => {
     await session.context.close();
   });
 
+  test('a runtime script that cannot be fetched leaves the page saying so', async () => {
+    const session = await phone(site.browser);
+    await session.page.route('**/duochess.js', (route) => route.abort());
+    await session.page.goto(site.server.url);
+    await waitFor(() => session.page.evaluate(() => document.getElementById('message')?.textContent || ''),
+      {what: 'the message'});
+    assert.match(await session.page.evaluate(() => document.getElementById('message').textContent), /could not be loaded/);
+    await session.context.close();
+  });
+
   test('a resize or the tab shown again before the rest has come redraws with the first part alone', async () => {
     const session = await phone(site.browser);
     const notes = [];
