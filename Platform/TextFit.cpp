@@ -93,14 +93,14 @@ std::vector<std::string> Wrap(const std::vector<Paragraph>& paragraphs, float wi
         bool started = false;
         for (const Piece& piece : paragraph) {
             std::string next = started ? line + (piece.SpaceBefore ? " " : "") + piece.Text : piece.Text;
-            if (wrap && started && measure(next, size) > width) {
+            if (started && measure(next, size) > width) {
                 lines.push_back(line);
                 line = piece.Text;
             } else {
                 line = std::move(next);
             }
             started = true;
-            if (wrap && measure(piece.Text, size) > width)
+            if (measure(piece.Text, size) > width)
                 too_wide = true;
         }
         lines.push_back(line);

@@ -151,6 +151,11 @@ PLACEHOLDER = re.compile(
     r'^ \(import "placeholder" "(\d+)" \(func (\$\S+)((?: \(param [^()]*\))?)((?: \(result [^()]*\))?)\)\)\n', re.M)
 
 
+def _types(params: str) -> str:
+    """The types of a parameter list as binaryen prints it: " i32 f32" of " (param i32 f32)"."""
+    return params[len(" (param"):-1]
+
+
 def _placeholders_by_signature(primary: pathlib.Path) -> None:
     """Rewrites the first part so that its placeholders are its own small
     functions, calling one import for each signature with the table slot of
@@ -164,11 +169,11 @@ def _placeholders_by_signature(primary: pathlib.Path) -> None:
     functions = []
     for slot, name, params, result in found:
         number = signatures.setdefault((params, result), len(signatures))
-        arguments = "".join(f" (local.get {i})" for i in range(len(params[len(" (param"):-1].split())))
+        arguments = "".join(f" (local.get {i})" for i in range(len(_types(params).split())))
         functions.append(f" (func {name}{params}{result}\n  (call $duo_rest_{number} (i32.const {slot}){arguments})\n )\n")
     # Each import takes the slot before the placeholder's own parameters.
     imports = "".join(
-        f' (import "placeholder" "call{number}" (func $duo_rest_{number} (param i32{params[len(" (param"):-1]}){result}))\n'
+        f' (import "placeholder" "call{number}" (func $duo_rest_{number} (param i32{_types(params)}){result}))\n'
         for (params, result), number in signatures.items())
     # The imports where the first placeholder was, the functions at the end.
     first = PLACEHOLDER.search(text).start()
