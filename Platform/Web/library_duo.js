@@ -935,6 +935,21 @@ var DuoWebLibrary = {
     }
   },
 
+  // The game reads no environment variables in the browser, yet the C
+  // library asks for them as the program starts: it gets none, rather than
+  // the made-up set of the runtime's own, which was 0.4 ms of the first
+  // frame.
+  environ_sizes_get__deps: [],
+  environ_sizes_get: function (count, size) {
+    HEAP32[count >> 2] = 0;
+    HEAP32[size >> 2] = 0;
+    return 0;
+  },
+  environ_get__deps: [],
+  environ_get: function () {
+    return 0;
+  },
+
 };
 
 autoAddDeps(DuoWebLibrary, '$DuoWeb');
