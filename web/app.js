@@ -145,7 +145,17 @@
     // each signature (web/split_program.py): called with the table slot of
     // the function, and its arguments.
     imports.placeholder = new Proxy({}, {get: function () { return restCall; }});
-    compiled.then(function (module) { return WebAssembly.instantiate(module, imports); }).then(function (instance) {
+    // Instantiated at once, in the task that has it compiled, and so started
+    // there: instantiating it later, as a task of its own, let the page's
+    // waiting frame of the empty page come first. A browser that will not
+    // instantiate it at once does it later.
+    compiled.then(function (module) {
+      try {
+        return new WebAssembly.Instance(module, imports);
+      } catch (e) {
+        return WebAssembly.instantiate(module, imports);
+      }
+    }).then(function (instance) {
       mark('duo-program');
       exports = instance.exports;
       receive(instance);

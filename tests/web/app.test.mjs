@@ -63,6 +63,26 @@ describe('program in two parts', () => {
     await session.context.close();
   });
 
+  test('a browser that will not instantiate the program at once still starts the game', async () => {
+    const session = await phone(site.browser);
+    // The first part refused as browsers that keep big modules off the
+    // page's thread refuse them (the rest, fetched in a hurry, must still be
+    // instantiated at once).
+    await session.page.addInitScript(() => {
+      const Instance = WebAssembly.Instance;
+      WebAssembly.Instance = function (module, imports) {
+        if (imports && imports.placeholder) throw new RangeError('WebAssembly.Instance is disallowed on the main thread');
+        return new Instance(module, imports);
+      };
+    });
+    await session.page.goto(site.server.url);
+    await session.page.waitForFunction(() => performance.getEntriesByName('duo-first-frame').length > 0, null, {timeout: 15000});
+    await tap(session.page, 'PlayButton');
+    await waitScene(session.page, 'Chess');
+    assert.equal(await session.page.evaluate(() => document.getElementById('message')), null);
+    await session.context.close();
+  });
+
   test('a resize or the tab shown again before the rest has come redraws with the first part alone', async () => {
     const session = await phone(site.browser);
     const notes = [];
