@@ -109,6 +109,15 @@ async function load(browser, kind, url) {
   // thread and over a megabyte of its memory, which would fall
   // between a page's first frame and its paint and into what it holds.
   const session = await context.newCDPSession(page);
+  // The first contentful paint as the browser's protocol tells it, to the
+  // microsecond: the page's own entry of it is rounded up to a step of 4 ms,
+  // which adds more in proportion to the quicker page.
+  const contentfulTimes = [];
+  session.on('Page.lifecycleEvent', (event) => {
+    if (event.name === 'firstContentfulPaint') contentfulTimes.push(event.timestamp);
+  });
+  await session.send('Page.enable');
+  await session.send('Page.setLifecycleEventsEnabled', {enabled: true});
   const ask = async (fn, arg) => {
     const {result, exceptionDetails} = await session.send('Runtime.evaluate',
       {expression: `(${fn})(${JSON.stringify(arg ?? null)})`, awaitPromise: true, returnByValue: true});
@@ -131,6 +140,13 @@ async function load(browser, kind, url) {
   }, mark);
   if (result.first === null) throw new Error(`${kind}: the page never marked ${mark}`);
   for (const key of ['painted', 'contentful']) if (result[key] === null) result[key] = NaN;
+  // The protocol's times are on the clock of the page's navigation start.
+  await session.send('Performance.enable');
+  const {metrics} = await session.send('Performance.getMetrics');
+  await session.send('Performance.disable');
+  const navigationStart = metrics.find((m) => m.name === 'NavigationStart');
+  const contentfulExact = navigationStart && contentfulTimes.length
+    ? 1000 * (contentfulTimes[contentfulTimes.length - 1] - navigationStart.value) : NaN;
   // The page's renderer is the one that works while the page does: the
   // page spins for a moment and the process whose CPU time jumps is it.
   const candidates = rendererPids().map((pid) => {
@@ -164,9 +180,12 @@ async function load(browser, kind, url) {
   // The first paint that shows the board: the browser's first contentful
   // paint (the frame presented with the canvas drawn, or with the peer's
   // piece and board pictures decoded, which come a while after its board is
-  // built), and never before the frame of the page's own mark.
-  const paint = Math.max(result.painted, result.contentful);
-  return {context, page, pid, first: result.first, paint, painted: result.painted, contentful: result.contentful, firstLoad, settled, memory, files: result.files};
+  // built), and never before the frame of the page's own mark; from the
+  // page's own entry where the protocol told none.
+  const paint = Math.max(result.painted, Number.isFinite(contentfulExact) ? contentfulExact : result.contentful);
+  const paintRounded = Math.max(result.painted, result.contentful);
+  return {context, page, pid, first: result.first, paint, paintRounded, painted: result.painted, contentful: contentfulExact,
+    firstLoad, settled, memory, files: result.files};
 }
 
 // Time on a CPU of a whole process, in nanoseconds, counting threads that
@@ -244,6 +263,8 @@ const figures = {
   PeerFirstPaint: of('peer', 'paint'),
   PeerFirstBoard: of('peer', 'first'),
   BlankFirstPaint: of('blank', 'paint'),
+  WebFirstPaintRounded: of('ours', 'paintRounded'),
+  PeerFirstPaintRounded: of('peer', 'paintRounded'),
   WebFirstLoad: kb(of('ours', 'firstLoad')),
   WebSettledLoad: kb(of('ours', 'settled')),
   PeerFirstLoad: kb(of('peer', 'firstLoad')),
@@ -260,6 +281,7 @@ const figures = {
   PeerIdleCpu: median(idles.peer.map((i) => i.cpu)),
 };
 figures.WebFirstPaintToPeer = figures.WebFirstPaint / figures.PeerFirstPaint;
+figures.WebFirstPaintToPeerRounded = figures.WebFirstPaintRounded / figures.PeerFirstPaintRounded;
 figures.WebMemoryOverBlank = figures.WebMemory - figures.BlankMemory;
 
 const f1 = (v) => (Number.isFinite(v) ? v.toFixed(1) : '-');
@@ -268,6 +290,8 @@ console.log(`Our page, the peer page and a blank canvas page, ${runs} fresh phon
 console.log(`  first paint:  ours ${f1(figures.WebFirstPaint)} ms (first drawn frame ${f1(figures.WebFirstFrame)} ms),` +
   ` peer ${f1(figures.PeerFirstPaint)} ms (board built ${f1(figures.PeerFirstBoard)} ms), blank ${f1(figures.BlankFirstPaint)} ms;` +
   ` ours to peer ${f2(figures.WebFirstPaintToPeer)}`);
+console.log(`    (as the pages' own entries have it, in steps of 4 ms: ours ${f1(figures.WebFirstPaintRounded)} ms,` +
+  ` peer ${f1(figures.PeerFirstPaintRounded)} ms; ${f2(figures.WebFirstPaintToPeerRounded)})`);
 console.log(`  first load:   ours ${f1(figures.WebFirstLoad)} KB (${f1(figures.WebSettledLoad)} KB within a second of it),` +
   ` peer ${f1(figures.PeerFirstLoad)} KB`);
 console.log(`  renderer memory (RssAnon + VmSwap): ours ${f1(figures.WebMemory)} MB, peer ${f1(figures.PeerMemory)} MB,` +
