@@ -281,6 +281,8 @@ const figures = {
   PeerIdleCpu: median(idles.peer.map((i) => i.cpu)),
 };
 figures.WebFirstPaintToPeer = figures.WebFirstPaint / figures.PeerFirstPaint;
+// Our first frame drawn, to the peer's board painted with its pieces.
+figures.WebFirstFrameToPeerPaint = figures.WebFirstFrame / figures.PeerFirstPaint;
 figures.WebFirstPaintToPeerRounded = figures.WebFirstPaintRounded / figures.PeerFirstPaintRounded;
 figures.WebMemoryOverBlank = figures.WebMemory - figures.BlankMemory;
 
@@ -289,7 +291,7 @@ const f2 = (v) => (Number.isFinite(v) ? v.toFixed(2) : '-');
 console.log(`Our page, the peer page and a blank canvas page, ${runs} fresh phone-sized contexts each, taking turns:`);
 console.log(`  first paint:  ours ${f1(figures.WebFirstPaint)} ms (first drawn frame ${f1(figures.WebFirstFrame)} ms),` +
   ` peer ${f1(figures.PeerFirstPaint)} ms (board built ${f1(figures.PeerFirstBoard)} ms), blank ${f1(figures.BlankFirstPaint)} ms;` +
-  ` ours to peer ${f2(figures.WebFirstPaintToPeer)}`);
+  ` ours to peer ${f2(figures.WebFirstPaintToPeer)} (our first drawn frame to the peer's paint ${f2(figures.WebFirstFrameToPeerPaint)})`);
 console.log(`    (as the pages' own entries have it, in steps of 4 ms: ours ${f1(figures.WebFirstPaintRounded)} ms,` +
   ` peer ${f1(figures.PeerFirstPaintRounded)} ms; ${f2(figures.WebFirstPaintToPeerRounded)})`);
 console.log(`  first load:   ours ${f1(figures.WebFirstLoad)} KB (${f1(figures.WebSettledLoad)} KB within a second of it),` +
