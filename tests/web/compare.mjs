@@ -145,8 +145,9 @@ async function load(browser, kind, url) {
   const {metrics} = await session.send('Performance.getMetrics');
   await session.send('Performance.disable');
   const navigationStart = metrics.find((m) => m.name === 'NavigationStart');
-  const contentfulExact = navigationStart && contentfulTimes.length
-    ? 1000 * (contentfulTimes[contentfulTimes.length - 1] - navigationStart.value) : NaN;
+  // The page's own entry where the protocol told none.
+  const contentful = navigationStart && contentfulTimes.length
+    ? 1000 * (contentfulTimes[contentfulTimes.length - 1] - navigationStart.value) : result.contentful;
   // The page's renderer is the one that works while the page does: the
   // page spins for a moment and the process whose CPU time jumps is it.
   const candidates = rendererPids().map((pid) => {
@@ -180,11 +181,10 @@ async function load(browser, kind, url) {
   // The first paint that shows the board: the browser's first contentful
   // paint (the frame presented with the canvas drawn, or with the peer's
   // piece and board pictures decoded, which come a while after its board is
-  // built), and never before the frame of the page's own mark; from the
-  // page's own entry where the protocol told none.
-  const paint = Math.max(result.painted, Number.isFinite(contentfulExact) ? contentfulExact : result.contentful);
+  // built), and never before the frame of the page's own mark.
+  const paint = Math.max(result.painted, contentful);
   const paintRounded = Math.max(result.painted, result.contentful);
-  return {context, page, pid, first: result.first, paint, paintRounded, painted: result.painted, contentful: contentfulExact,
+  return {context, page, pid, first: result.first, paint, paintRounded, painted: result.painted, contentful,
     firstLoad, settled, memory, files: result.files};
 }
 
