@@ -8,6 +8,7 @@
 set -euo pipefail
 out=$(realpath "${1:?usage: scripts/bench-web.sh BENCH_DIR}")
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/../web/build.sh
 source web/build.sh
 web_build duochess_web_site
 need_packages chromium
