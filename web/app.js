@@ -14,9 +14,13 @@
     if (window.performance && performance.mark) performance.mark(name);
   }
   mark('duo-script');
+  // A part of the program compiled from its bytes once they are all in,
+  // off the page's thread.
   function compileBytes(file) {
-    return fetch(file, {credentials: 'same-origin'}).then(function (r) { return r.arrayBuffer(); })
-      .then(function (b) { return WebAssembly.compile(b); });
+    return fetch(file, {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw {status: response.status};
+      return response.arrayBuffer();
+    }).then(function (b) { return WebAssembly.compile(b); });
   }
   // The first part is compiled while it downloads, as the first frame waits
   // for it; from its bytes where the server does not say application/wasm.
@@ -177,9 +181,11 @@
   // The program comes in two parts: what the first frames run, and the rest
   // (the game itself, its sounds, its records), fetched once the first frame
   // is on the screen (from the service worker's cache once the game is
-  // installed) and compiled off the page's thread. The game is handed no
-  // input until the rest is in (library_duo.js keeps it until then), so the
-  // first part holds everything it does before then (web/split_program.py).
+  // installed) and compiled from its bytes: the browser then keeps fewer
+  // copies of them than when it compiles as they download (0.2 MB), and on a
+  // slow phone the game has it no later. The game is handed no input until
+  // the rest is in (library_duo.js keeps it until then), so the first part
+  // holds everything it does before then (web/split_program.py).
   // The state of the rest: 'later', 'coming', 'compiled' (before the first
   // part is in), 'in', or 'failed'. The program of the count is whole.
   var exports = null;
@@ -198,21 +204,11 @@
     rest.state = 'coming';
     unsay();
     if (rest.waiting.length && !rest.sign) rest.sign = setTimeout(showWaiting, 300);
-    compileRest(rest.file).then(function (module) {
+    compileBytes(rest.file).then(function (module) {
       rest.module = module;
       rest.state = 'compiled';
       if (exports) joinRest();
     }).catch(restFailed);
-  }
-  // Compiled as it downloads (the game has it the moment its last bytes
-  // are in), or from its bytes where the server does not say it is wasm.
-  function compileRest(file) {
-    return fetch(file, {credentials: 'same-origin'}).then(function (response) {
-      if (!response.ok) throw {status: response.status};
-      if (WebAssembly.compileStreaming && /^application\/wasm/.test(response.headers.get('Content-Type')))
-        return WebAssembly.compileStreaming(response);
-      return response.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
-    });
   }
   function joinRest() {
     try {

@@ -5,16 +5,18 @@ frame is drawn.
 
 The linker leaves the whole program (duochess.wasm) in the program's folder
 beside the site; wasm-split makes a copy that counts which functions run
-(counting.wasm) beside it. The counting copy is started in headless Chromium on the
-assembled page, at a phone's size, once for each kind of storage a player's
-browser may hold when the page starts (STATES: empty; a game in progress with
-every slot saved and settings; a finished game with a name beyond ASCII; a
-short game and one slot; data that cannot be read; storage refused). Each page counts until its menu has come
-to rest, having sent itself a resize, a new drawing of the whole page and the
-tab hidden and shown again (what a phone may do before the rest has come),
-and posts its count; the counts are merged, and wasm-split cuts the whole
-program along them. The count is kept in the program's folder, and taken
-again only when the program, the page or the count changes.
+(counting.wasm) beside it. The counting copy is started in headless Chromium
+on the assembled page, at a phone's size, once for each kind of storage a
+player's browser may hold when the page starts (STATES: empty; a long game in
+progress with every slot saved and settings; a finished game with a name
+beyond ASCII; a short game and one slot; data that cannot be read; storage
+refused), each in a browser of its own, side by side. Each page counts until
+its menu has come to rest, having sent itself a resize, a new drawing of the
+whole page and the tab hidden and shown again (what a phone may do before
+the rest has come), and posts its count; the counts are merged, and
+wasm-split cuts the whole program along them. The count is kept in the
+program's folder, and taken again only when the program, the page or the
+count changes.
 
 The page hands the game no input until the rest has come (web/app.js), so
 that everything the game does before then is what the count has seen. Should
