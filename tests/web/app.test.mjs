@@ -28,6 +28,19 @@ describe('install', () => {
   });
 });
 
+describe('site', () => {
+  test('the site holds exactly the files its service worker keeps, and the worker', () => {
+    const worker = fs.readFileSync(path.join(site.folder, 'sw.js'), 'utf8');
+    const listed = JSON.parse(/^const FILES = (\[.*\]);$/m.exec(worker)[1]);
+    const files = fs.readdirSync(site.folder, {recursive: true})
+      .filter((name) => !fs.statSync(path.join(site.folder, name)).isDirectory())
+      .map((name) => name.split(path.sep).join('/')).sort();
+    assert.deepEqual(files, [...listed.filter((name) => name !== './'), 'sw.js'].sort());
+    assert.ok(listed.includes('./') && listed.includes('index.html') && listed.includes('duochess.wasm'));
+    assert.ok(listed.some((name) => /^duochess-rest\.[0-9a-f]{12}\.wasm$/.test(name)), listed.join(' '));
+  });
+});
+
 describe('program in two parts', () => {
   const marks = (page) => page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
   const restFile = /duochess-rest\.[0-9a-f]{12}\.wasm$/;

@@ -161,7 +161,7 @@ describe('offline', () => {
     });
   }
 
-  test('after one visit every file is in the cache, and every file of the site is one the worker keeps', async () => {
+  test('after one visit every file of the site but the worker is in the cache', async () => {
     const visit = await installed();
     const cached = await visit.page.evaluate(async () => {
       const names = await caches.keys();
