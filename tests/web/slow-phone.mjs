@@ -100,6 +100,15 @@ function readTrace(buffer) {
   return {tasks, marks};
 }
 
+// What a promise gives, or an error once a minute has passed without it.
+function within(promise, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`no ${what} within a minute`)), 60000);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 async function pressOnce(browser, url, {kept, at}) {
   const context = await browser.newContext({...Phone, serviceWorkers: 'block'});
   await context.addInitScript(watchPage);
@@ -119,11 +128,10 @@ async function pressOnce(browser, url, {kept, at}) {
   let trace;
   try {
     await page.goto(url, {waitUntil: 'commit'});
-    const timeout = (ms, what) => new Promise((resolve, reject) => setTimeout(() => reject(new Error(`no ${what} in ${ms / 1000} s`)), ms).unref());
-    await Promise.race([ask('window.benchPainted'), timeout(60000, 'first paint')]);
+    await within(ask('window.benchPainted'), 'first paint');
     await session.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{x: at.x, y: at.y}]});
     await session.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-    await Promise.race([ask("window.benchGame"), timeout(60000, "game's first frame (" + (kept ? "Continue" : "Play") + ", marks " + await ask("performance.getEntriesByType('mark').map((m) => m.name).join()") + ")")]);
+    await within(ask('window.benchGame'), `game's first frame after the press on ${kept ? 'Continue' : 'Play'}`);
   } finally {
     trace = readTrace(await browser.stopTracing());
   }
