@@ -97,7 +97,10 @@ STATES = [
         "SavedGame0": _slot("Café à Noël", FOOLS_MATE), "SelectedColor": 2, "Clock": 5}, 1),
     ("a short game in progress, one slot", {
         "GameInProgress": _kept(["e2e4"]), "SavedGame3": _slot("Puzzle")}, 1),
-    ("data that cannot be read", {"GameInProgress": "DuoChessGame/1 cut", "Sound": "not json"}, 9),
+    ("data that cannot be read", {
+        "GameInProgress": "DuoChessGame/1 cut", "Sound": "not json", "SavedGame1": "cut%%",
+        "SavedGame2": _slot(""), "SavedGame3": f"{_cells(START[:63])}%0%Short%0",
+        "SavedGame4": _slot("Check", ["e2e4", "f7f6", "d1h5"]).replace("%3%", "%2%")}, 9),
     ("storage refused", None, 9),
 ]
 

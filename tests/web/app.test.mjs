@@ -175,6 +175,37 @@ describe('program in two parts', () => {
     await session.context.close();
   });
 
+  test('the first frames need nothing of the rest, whatever the storage holds when the page starts', async () => {
+    const start = [4, 2, 3, 5, 6, 3, 2, 4, ...Array(8).fill(1), ...Array(32).fill(0), ...Array(8).fill(-1), -4, -2, -3, -5, -6, -3, -2, -4];
+    const sparse = Array(64).fill(0);
+    [sparse[4], sparse[35], sparse[20], sparse[63]] = [6, 1, -5, -6];
+    const slot = (cells, turn, name, theme = 0) => `${cells.join('')}%${turn}%${name}%${theme}`;
+    const storages = {
+      'names in other scripts, theme 7': {SavedGame0: slot(start, 0, '周日下午的棋局和朋友们'), SavedGame1: slot(sparse, 1, '한국어 이름 日本語のなまえ', 3),
+        SelectedColor: 7},
+      'a long name, a sparse position, a clock, no sound': {SavedGame2: slot(start, 0, 'w'.repeat(40), 1),
+        SavedGame5: slot(sparse, 1, 'Ärger über Öl', 5), Clock: 4, Sound: 0},
+      'a game opened from a slot': {LoadedLevel: `${sparse.join('')}%1%Puzzle`, SavedGame9: slot(sparse, 1, 'Puzzle', 2)},
+      'slots that cannot be read': {SavedGame3: 'garbage%%', SavedGame4: slot(start, 0, ''), SavedGame6: slot(sparse, 0, 'Check')},
+      'storage refused': null,
+    };
+    for (const [what, storage] of Object.entries(storages)) {
+      const session = await phone(site.browser, {init: storage ? `(${(items) => {
+        for (const key in items) localStorage.setItem('duochess.' + key, JSON.stringify(items[key]));
+      }})(${JSON.stringify(storage)})` : `Object.defineProperty(window, 'localStorage', {get() { throw new DOMException('no', 'SecurityError'); }});`});
+      const notes = [];
+      session.page.on('console', (m) => notes.push(m.text()));
+      await session.page.goto(site.server.url);
+      await session.page.waitForFunction(() => performance.getEntriesByName('duo-rest').length > 0, null, {timeout: 15000});
+      // Whatever it shows, the menu has come to rest before it is asked.
+      await session.page.waitForTimeout(500);
+      const seen = await marks(session.page);
+      assert.ok(seen['duo-first-frame'] < seen['duo-rest'] && !notes.some((n) => /needed the rest/.test(n)),
+        `${what}: ${JSON.stringify(seen)} ${notes.join(' | ')}`);
+      await session.context.close();
+    }
+  });
+
   test('a call into the rest before it has come starts the game again, whole, once the rest is in', async () => {
     const session = await phone(site.browser, {init: countSync});
     const notes = [];
