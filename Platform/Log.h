@@ -24,8 +24,10 @@ void Write(LogLevel level, std::string_view text);
 // The most recent lines (older ones are dropped past a few thousand).
 const std::deque<LogEntry>& Entries();
 void Clear();
-// Echo lines at or above `level` to standard error.
-void SetEcho(bool echo, LogLevel level = LogLevel::Info);
+// Where echoed lines go instead of standard error (the browser's console).
+using EchoSink = void (*)(LogLevel level, std::string_view text);
+// Echo lines at or above `level` to standard error, or to `sink`.
+void SetEcho(bool echo, LogLevel level = LogLevel::Info, EchoSink sink = nullptr);
 int Count(std::string_view text);
 }
 

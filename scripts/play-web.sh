@@ -36,6 +36,7 @@ while [ $# -gt 0 ]; do
 done
 case "$port" in '' | *[!0-9]*) echo "play web: --port takes a number, not '$port'" >&2; exit 2 ;; esac
 
+# shellcheck source=SCRIPTDIR/../web/build.sh
 source web/build.sh
 web_build duochess_web_site
 if [ "$build_only" = 1 ]; then

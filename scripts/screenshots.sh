@@ -10,6 +10,7 @@
 # the tests use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=SCRIPTDIR/deps.sh
 source scripts/deps.sh
 
 want_desktop=1
@@ -45,6 +46,7 @@ if [ "$want_desktop" = 1 ]; then
   node_args+=(--desktop "$PWD/$out/build/App/duochess")
 fi
 if [ "$want_web" = 1 ]; then
+  # shellcheck source=SCRIPTDIR/../web/build.sh
   source web/build.sh
   web_build duochess_web_site
   need_packages chromium fonts-wqy-microhei

@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# shellcheck source=SCRIPTDIR/../web/build.sh
 source web/build.sh
 web_build duochess_web_site duochess_web_check_site
 need_packages chromium fonts-wqy-microhei

@@ -1,7 +1,9 @@
 //# allFunctionsCalledOnLoad
 // Starts Duo Chess in the page: the program and the fonts load side by side,
 // and the game starts once both are in, so the first frame already shows the
-// game's own typeface. Then the service worker is set up for offline play.
+// game's own typeface. Then the rest of the program comes, and the service
+// worker is set up for offline play. Nothing here ever waits on the network
+// with the page's thread: what needs the rest of the program waits for it.
 // (The first line asks the browser to compile all of this script's functions
 // as it reads it, rather than each at its first call: most run at the start.)
 (function () {
@@ -12,12 +14,13 @@
     if (window.performance && performance.mark) performance.mark(name);
   }
   mark('duo-script');
-  // A part of the program, compiled from its bytes once they are all in: the
-  // browser then keeps fewer copies of them than when it compiles a part as
-  // it downloads (0.3 MB less for the rest of the program).
+  // A part of the program compiled from its bytes once they are all in,
+  // off the page's thread.
   function compileBytes(file) {
-    return fetch(file, {credentials: 'same-origin'}).then(function (r) { return r.arrayBuffer(); })
-      .then(function (b) { return WebAssembly.compile(b); });
+    return fetch(file, {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw {status: response.status};
+      return response.arrayBuffer();
+    }).then(function (b) { return WebAssembly.compile(b); });
   }
   // The first part is compiled while it downloads, as the first frame waits
   // for it; from its bytes where the server does not say application/wasm.
@@ -117,27 +120,34 @@
   function afterFirstFrame() {
     if (afterDone) return;
     afterDone = true;
-    fetchRest();
+    if (rest.state === 'later') fetchRest();
     var icon = document.getElementById('icon');
     if (!icon) return;
     icon.type = 'image/png';
     icon.href = 'icons/icon-192.png';
   }
 
-  // The game's log comes as "[level] text" lines.
-  function log(line) {
-    var match = /^\[(info|warning|error)\] /.exec(line);
-    if (!match) console.warn(line);
-    else if (match[1] === 'error') console.error(line.substring(match[0].length));
-    else if (match[1] === 'warning') console.warn(line.substring(match[0].length));
-    else console.info(line.substring(match[0].length));
-  }
-
-  function fail(text) {
-    var message = document.createElement('p');
+  // What the page says in its own words, over the game, with a button:
+  // `act` when pressed.
+  function say(text, button, act) {
+    var message = document.getElementById('message') || document.body.appendChild(document.createElement('div'));
     message.id = 'message';
-    message.textContent = text;
-    document.body.appendChild(message);
+    message.setAttribute('role', 'alert');
+    message.textContent = '';
+    message.appendChild(document.createElement('p')).textContent = text;
+    var press = message.appendChild(document.createElement('button'));
+    press.type = 'button';
+    press.textContent = button;
+    press.addEventListener('click', act);
+    message.hidden = false;
+  }
+  function unsay() {
+    var message = document.getElementById('message');
+    if (message) message.hidden = true;
+  }
+  function reload() { location.reload(); }
+  function fail() {
+    say('Duo Chess could not be loaded.', 'Try again', reload);
   }
 
   function startProgram(imports, receive) {
@@ -158,76 +168,137 @@
     }).then(function (instance) {
       mark('duo-program');
       exports = instance.exports;
-      receive(instance);
+      if (rest.state === 'compiled') joinRest();
+      if (startWhole) afterRest(function () { receive(instance); });
+      else receive(instance);
     }, function (error) {
       console.error('The game could not be loaded.', error);
-      fail('Duo Chess could not be loaded. Reload the page to try again.');
+      fail();
     });
     return {};
   }
 
-  // The program comes in two parts: what the first frame runs, and the rest
-  // (the game itself, its sounds, its records), which is fetched once the
-  // first frame is drawn. Should the game reach into the rest before it has
-  // come, it is fetched there and then.
+  // The program comes in two parts: what the first frames run, and the rest
+  // (the game itself, its sounds, its records), fetched once the first frame
+  // is on the screen (from the service worker's cache once the game is
+  // installed) and compiled from its bytes: the browser then keeps fewer
+  // copies of them than when it compiles as they download (0.2 MB), and on a
+  // slow phone the game has it no later. The game is handed no input until
+  // the rest is in (library_duo.js keeps it until then), so the first part
+  // holds everything it does before then (web/split_program.py).
+  // The state of the rest: 'later', 'coming', 'compiled' (before the first
+  // part is in), 'in', or 'failed'. The program of the count is whole.
   var exports = null;
-  var rest = {file: '@REST_OF_PROGRAM@', compiling: null, joined: false};
-  function joinRest(module) {
-    if (rest.joined) return;
-    new WebAssembly.Instance(module, {primary: exports});
-    rest.joined = true;
-    mark('duo-rest');
+  var rest = {file: '@REST_OF_PROGRAM@', state: 'later', module: null, waiting: [], sign: 0};
+  if (!rest.file) rest.state = 'in';
+  function restIn() { return rest.state === 'in'; }
+  // Calls `then` once the rest is in; asks for it now if it has not come.
+  // Should it take more than a moment, the page shows that it is waiting.
+  function afterRest(then) {
+    if (rest.state === 'in') return then();
+    rest.waiting.push(then);
+    if (rest.state !== 'coming' && rest.state !== 'compiled') fetchRest();
+    if (!rest.sign && rest.state !== 'failed') rest.sign = setTimeout(showWaiting, 300);
   }
   function fetchRest() {
-    if (!rest.file || rest.compiling) return;
-    rest.compiling = compileBytes(rest.file).then(joinRest, function (error) {
-      // Tried again, at once, when the game needs it.
-      console.warn('The rest of the game could not be fetched yet.', error);
-      rest.compiling = null;
-    });
+    rest.state = 'coming';
+    unsay();
+    if (rest.waiting.length && !rest.sign) rest.sign = setTimeout(showWaiting, 300);
+    compileBytes(rest.file).then(function (module) {
+      rest.module = module;
+      rest.state = 'compiled';
+      if (exports) joinRest();
+    }).catch(restFailed);
   }
-  function restNow() {
-    if (rest.joined) return;
-    console.info('The game needed the rest of its program before it had come: fetched now.');
-    var request = new XMLHttpRequest();
-    request.open('GET', rest.file, false);
-    request.overrideMimeType('text/plain; charset=x-user-defined');
-    request.send(null);
-    if (request.status !== 200) {
-      fail('Duo Chess could not load the rest of the game. Reload the page to try again.');
-      throw new Error('The rest of the game could not be loaded (' + request.status + ').');
+  function joinRest() {
+    try {
+      new WebAssembly.Instance(rest.module, {primary: exports});
+    } catch (error) {
+      return restFailed(error);
+    } finally {
+      rest.module = null;
     }
-    var text = request.responseText, bytes = new Uint8Array(text.length);
-    for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i) & 0xff;
-    joinRest(new WebAssembly.Module(bytes));
+    rest.state = 'in';
+    mark('duo-rest');
+    showWaiting(false);
+    var waiting = rest.waiting;
+    rest.waiting = [];
+    waiting.forEach(function (then) { then(); });
+  }
+  // With no network and no copy kept, or with this build gone from the
+  // server (a newer one replaced it), the page says so, and tries again
+  // when asked or once the browser is online again.
+  function restFailed(error) {
+    console.warn('The rest of the game could not be fetched.', error);
+    rest.state = 'failed';
+    showWaiting(false);
+    if (error && error.status === 404) {
+      say('Duo Chess has been updated since this page was opened.', 'Load the new version', reload);
+    } else {
+      say('The rest of Duo Chess could not be downloaded. Check the connection, then try again.', 'Try again', fetchRest);
+    }
+  }
+  window.addEventListener('online', function () { if (rest.state === 'failed') fetchRest(); });
+
+  // A small sign over the game while a press waits for the rest.
+  function showWaiting(on) {
+    clearTimeout(rest.sign);
+    rest.sign = 0;
+    var sign = document.getElementById('waiting');
+    if (on === false) {
+      if (sign) sign.hidden = true;
+      return;
+    }
+    if (!sign) {
+      sign = document.body.appendChild(document.createElement('div'));
+      sign.id = 'waiting';
+      sign.setAttribute('role', 'status');
+      sign.textContent = 'Loading the game\u2026';
+    }
+    sign.hidden = false;
   }
 
-  // A call into the rest before it has come: the rest is fetched there and
-  // then, and the call goes on to the function now in the slot.
+  // A call into the rest before it has come: the count of the first frames
+  // missed something the game does before any input. The call cannot wait
+  // for the rest (the page's thread never waits on the network), so the game
+  // stops here, and the page starts again, whole, once the rest is in: the
+  // first part in hand, the rest joined before the first frame.
+  var halted = false;
+  var startWhole = /[?&]whole(&|$)/.test(location.search);
   var restTable = null;
   function restCall(slot) {
-    restNow();
+    if (rest.state !== 'in') {
+      if (!halted) {
+        halted = true;
+        console.warn('The game needed the rest of its program before it had come: it starts again, whole, once the rest is in.');
+        afterRest(function () { location.replace(location.pathname + '?whole'); });
+      }
+      throw new Error('The rest of the program has not come yet.');
+    }
     if (!restTable) {
       for (var name in exports) if (exports[name] instanceof WebAssembly.Table) restTable = exports[name];
     }
     return restTable.get(slot).apply(null, Array.prototype.slice.call(arguments, 1));
   }
+  if (startWhole && rest.file) fetchRest();
 
   function start() {
     if (typeof createDuoChess !== 'function') {
-      fail('Duo Chess could not be loaded. Reload the page to try again.');
+      fail();
       return;
     }
-    var program = createDuoChess({print: log, printErr: log, instantiateWasm: startProgram,
-      fitCanvas: fitCanvas, facesFor: facesFor});
+    var program = createDuoChess({instantiateWasm: startProgram,
+      fitCanvas: fitCanvas, facesFor: facesFor, restIn: restIn, afterRest: afterRest,
+      halted: function () { return halted; }});
     Promise.all([program, fonts]).then(function (results) {
       var module = results[0];
       window.duo = module;
       mark('duo-start');
       started = true;
-      module._duo_start();
-      if (document.fonts && document.fonts.addEventListener) {
-        document.fonts.addEventListener('loadingdone', function () { module._duo_web_invalidate(); });
+      try {
+        module._duo_start();
+      } catch (e) {
+        if (!halted) throw e;
       }
       // The task after the next animation frame comes once the first frame
       // has gone to the screen; a hidden tab runs no animation frames, so a

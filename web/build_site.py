@@ -3,11 +3,13 @@
 
 Copies the page (with its script written into it), manifest and icons;
 subsets DejaVu Sans (and its bold) to the characters the game can show, as
-WOFF2; splits the program into what the first frame needs and the rest
-(split_program.py); and writes the service worker with the list of every
-file and a version taken from their contents.
+WOFF2; splits the program linked in the program's folder into what the first
+frame needs and the rest (split_program.py); and writes the service worker
+with the list of every file and a version taken from their contents. The
+site is assembled afresh beside the old one and then takes its place, so it
+holds exactly the files the service worker lists, and the worker.
 
-    build_site.py --source REPO --site build-web/site [--cache DIR]
+    build_site.py --source REPO --program build-web/site-program --site build-web/site [--cache DIR]
 
 The characters kept: printable ASCII and Latin-1 (what a player may type as a
 save name), common punctuation, and every other character
@@ -21,6 +23,7 @@ import os
 import pathlib
 import re
 import shutil
+import subprocess
 import sys
 
 from split_program import split_program
@@ -106,71 +109,93 @@ def subset(font: pathlib.Path, chars: str, out: pathlib.Path, cache: pathlib.Pat
     shutil.copyfile(cached, out)
 
 
+# The comments of the page and of its style, which are for the game's
+# developers: the page is sent without them.
+PAGE_COMMENT = re.compile(r"<!--.*?-->\n?|/\*.*?\*/\n?", re.S)
+# What the browser is asked, on the first line of each script, to compile as
+# it reads it (every function of it runs at the start).
+COMPILE_HINT = "//# allFunctionsCalledOnLoad\n"
+
+
+def minified(script: str) -> str:
+    """The script as the page is sent it: minified by esbuild (names made
+    short, comments and spaces gone), with its compile hint kept."""
+    esbuild = shutil.which("esbuild")
+    if not esbuild:
+        sys.exit("build_site: esbuild is needed to minify the page's scripts (Debian: esbuild)")
+    done = subprocess.run([esbuild, "--minify", "--target=es2017", "--log-level=warning"], input=script, check=True,
+                          capture_output=True, text=True)
+    return (COMPILE_HINT if script.startswith(COMPILE_HINT) else "") + done.stdout
+
+
 def write_page(site: pathlib.Path, script: str) -> None:
     """Writes the page's script into site/index.html in place of its tag."""
-    page = (site / "index.html").read_text(encoding="utf-8")
+    page = PAGE_COMMENT.sub("", (site / "index.html").read_text(encoding="utf-8"))
     if page.count(SCRIPT_TAG) != 1:
         sys.exit(f"build_site: index.html must name app.js once, as {SCRIPT_TAG}")
     if "</script" in script.lower() or "<!--" in script:
         sys.exit("build_site: app.js cannot be written into the page: it holds </script or <!--")
     page = page.replace(SCRIPT_TAG, "<script>\n" + script.rstrip("\n") + "\n</script>")
     (site / "index.html").write_text(page, encoding="utf-8")
-    # A site built before the script went into the page had it as a file.
-    (site / "app.js").unlink(missing_ok=True)
 
 
 def main() -> None:
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--source", required=True, type=pathlib.Path)
+    parser.add_argument("--program", required=True, type=pathlib.Path)
     parser.add_argument("--site", required=True, type=pathlib.Path)
     parser.add_argument("--cache", type=pathlib.Path)
     args = parser.parse_args()
     web = args.source / "web"
-    site = args.site
-    cache = args.cache or site / ".font-cache"
-    site.mkdir(parents=True, exist_ok=True)
+    program = args.program
+    cache = args.cache or program / "font-cache"
+    if not (program / "duochess.js").exists():
+        sys.exit(f"build_site: {program / 'duochess.js'} is missing; build the program first")
+    # The new site, assembled beside the one it replaces.
+    final = args.site
+    site = final.with_name(final.name + ".new")
+    shutil.rmtree(site, ignore_errors=True)
+    site.mkdir(parents=True)
 
     for name in PAGE_FILES:
         shutil.copyfile(web / name, site / name)
-    (site / "icons").mkdir(exist_ok=True)
+    (site / "icons").mkdir()
     for icon in sorted((web / "icons").glob("*.png")):
         shutil.copyfile(icon, site / "icons" / icon.name)
 
     first, more = game_characters(args.source)
-    (site / "fonts").mkdir(exist_ok=True)
-    for old in (site / "fonts").glob("*.woff2"):
-        old.unlink()
+    (site / "fonts").mkdir()
     for name, font in FONTS.items():
         subset(find_font(font), first, site / "fonts" / f"{name}.woff2", cache)
         subset(find_font(font), more, site / "fonts" / f"{name}-More.woff2", cache)
     # The page declares each font file for its characters.
     script = (web / "app.js").read_text(encoding="utf-8")
     script = script.replace("@FIRST_RANGE@", unicode_range(first)).replace("@MORE_RANGE@", unicode_range(more))
-    write_page(site, script)
+    write_page(site, minified(script))
     chars = first + more
 
-    if not (site / "duochess.js").exists():
-        sys.exit(f"build_site: {site / 'duochess.js'} is missing; build the program first")
+    (site / "duochess.js").write_text(minified((program / "duochess.js").read_text(encoding="utf-8")), encoding="utf-8")
     # The program in two parts: what the first frame needs, the rest after it.
-    rest = split_program(site)
+    rest = split_program(program, site)
     page = (site / "index.html").read_text(encoding="utf-8").replace("@REST_OF_PROGRAM@", rest)
     (site / "index.html").write_text(page, encoding="utf-8")
 
     # Every file the game needs, as the page asks for them.
-    files = sorted(
-        p.relative_to(site).as_posix()
-        for p in site.rglob("*")
-        if p.is_file() and p.name != "sw.js" and not any(part.startswith(".") for part in p.relative_to(site).parts)
-    )
+    files = sorted(p.relative_to(site).as_posix() for p in site.rglob("*") if p.is_file())
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     version = digest.hexdigest()[:12]
     worker = (web / "sw.js").read_text(encoding="utf-8")
     worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(["./"] + files))
-    temp = site / "sw.js.tmp"
-    temp.write_text(worker, encoding="utf-8")
-    temp.replace(site / "sw.js")
+    (site / "sw.js").write_text(worker, encoding="utf-8")
+
+    old = final.with_name(final.name + ".old")
+    shutil.rmtree(old, ignore_errors=True)
+    if final.exists():
+        final.rename(old)
+    site.rename(final)
+    shutil.rmtree(old, ignore_errors=True)
     print(f"build_site: {len(files)} files, {len(chars)} characters in the fonts, version {version}")
 
 

@@ -1,8 +1,6 @@
 #include "Platform/Web/WebBackend.h"
 
 #include <emscripten.h>
-#include <emscripten/eventloop.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <exception>
@@ -46,6 +44,14 @@ void duo_web_controls(const char* list);
 void duo_web_controls_focus(int id);
 int duo_web_export(const char* name, const char* type, const char* title, const char* text);
 double duo_web_now();
+void duo_web_log(int level, const char* text, int length);
+// The page's frame loop and its one timer: duo_web_animation_frame on each
+// animation frame from duo_web_wake until it returns 0, and duo_web_timer_due
+// once, `ms` after duo_web_timer (a later call replaces the timer).
+void duo_web_wake();
+void duo_web_timer(double ms);
+void duo_web_timer_clear();
+int duo_web_hidden();
 }
 
 namespace duo::web {
@@ -112,7 +118,10 @@ public:
 
     void Begin()
     {
-        Log::SetEcho(true, LogLevel::Info);
+        // The log goes to the page's console, each line at its level.
+        Log::SetEcho(true, LogLevel::Info, [](LogLevel level, std::string_view text) {
+            duo_web_log(static_cast<int>(level), text.data(), static_cast<int>(text.size()));
+        });
         duo_web_init();
         m_prefs = std::make_unique<WebPreferences>();
         Preferences::Use(m_prefs.get());
@@ -124,15 +133,9 @@ public:
             Log::Error("The game has no scene named \"" + first + "\".");
         else
             m_world.OpenSceneNow(first);
-        // A tab put away, or a phone's screen turned off, stops game time.
-        EmscriptenVisibilityChangeEvent visibility {};
-        if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
-            m_world.SetHidden(visibility.hidden != 0);
-        emscripten_set_visibilitychange_callback(this, false,
-            [](int, const EmscriptenVisibilityChangeEvent* event, void* self) -> EM_BOOL {
-                static_cast<Backend*>(self)->VisibilityChanged(event->hidden != 0);
-                return EM_FALSE;
-            });
+        // A tab put away, or a phone's screen turned off, stops game time
+        // (the page tells of each change: VisibilityChanged).
+        m_world.SetHidden(duo_web_hidden() != 0);
         m_last = duo_web_now();
         // The first frame is drawn at once, not at the next animation frame.
         Step(1.0 / 60.0);
@@ -140,6 +143,9 @@ public:
     }
 
     World& GameWorld() { return m_world; }
+
+    // A timed wait of the game is due: the loop asleep wakes to run it.
+    void TimerDue() { Wake(); }
 
     // While the tab is put away nothing waits on game time, so a loop asleep
     // has no timer for it: shown again, the loop wakes to run what is due.
@@ -249,45 +255,8 @@ public:
         out[3] = static_cast<double>(m_draws);
     }
 
-private:
-    // Runs the frame loop on the browser's animation frames unless it runs.
-    void Wake()
-    {
-        if (m_running)
-            return;
-        m_running = true;
-        if (m_timer) {
-            emscripten_clear_timeout(m_timer);
-            m_timer = 0;
-        }
-        emscripten_request_animation_frame_loop(
-            [](double now, void* self) -> EM_BOOL { return static_cast<Backend*>(self)->OnAnimationFrame(now); },
-            this);
-    }
-
-    // Stops the loop while the world is at rest and the picture is the one
-    // shown: no frame runs and nothing is drawn until input comes, the page
-    // asks for a redraw, or a timed wait of the game is due.
-    void Sleep()
-    {
-        m_running = false;
-        m_resting = true;
-        // What the mirrored buttons show is brought up to date once more,
-        // since it is not looked at again while the loop sleeps.
-        MirrorControls(true);
-        double due = m_world.SecondsUntilDue();
-        if (due < 1e6)
-            m_timer = emscripten_set_timeout(
-                [](void* self) {
-                    auto* backend = static_cast<Backend*>(self);
-                    backend->m_timer = 0;
-                    backend->Wake();
-                },
-                due * 1000.0 + 1.0, this);
-    }
-
     // One animation frame; false stops the loop.
-    EM_BOOL OnAnimationFrame(double now)
+    bool OnAnimationFrame(double now)
     {
         double elapsed = std::max(0.0, now - m_last);
         m_last = now;
@@ -307,16 +276,42 @@ private:
             double period = 1000.0 / m_world.TargetFrameRate;
             m_budget += elapsed;
             if (m_budget + 1.0 < period)
-                return EM_TRUE;
+                return true;
             m_budget = std::min(m_budget - period, period);
         }
         Step(std::min(seconds, MaxFrameSeconds));
         m_sinceStep = 0;
         if (m_world.IsAtRest() && !m_dirty) {
             Sleep();
-            return EM_FALSE;
+            return false;
         }
-        return EM_TRUE;
+        return true;
+    }
+
+private:
+    // Runs the frame loop on the browser's animation frames unless it runs.
+    void Wake()
+    {
+        if (m_running)
+            return;
+        m_running = true;
+        duo_web_timer_clear();
+        duo_web_wake();
+    }
+
+    // Stops the loop while the world is at rest and the picture is the one
+    // shown: no frame runs and nothing is drawn until input comes, the page
+    // asks for a redraw, or a timed wait of the game is due.
+    void Sleep()
+    {
+        m_running = false;
+        m_resting = true;
+        // What the mirrored buttons show is brought up to date once more,
+        // since it is not looked at again while the loop sleeps.
+        MirrorControls(true);
+        double due = m_world.SecondsUntilDue();
+        if (due < 1e6)
+            duo_web_timer(due * 1000.0 + 1.0);
     }
 
     void Step(double seconds)
@@ -717,7 +712,6 @@ private:
     bool m_dirty = true;
     bool m_running = false;
     bool m_resting = false;
-    long m_timer = 0;
     double m_last = 0;
     double m_budget = 0;
     double m_sinceStep = 0;
@@ -776,6 +770,24 @@ void RunInPage(App app)
 
 // Called from the page.
 extern "C" {
+
+// The page's frame loop: 1 to go on, 0 once the game has come to rest.
+EMSCRIPTEN_KEEPALIVE int duo_web_animation_frame(double now)
+{
+    return duo::web::g_backend && duo::web::g_backend->OnAnimationFrame(now) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void duo_web_timer_due()
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->TimerDue();
+}
+
+EMSCRIPTEN_KEEPALIVE void duo_web_visibility(int hidden)
+{
+    if (duo::web::g_backend)
+        duo::web::g_backend->VisibilityChanged(hidden != 0);
+}
 
 EMSCRIPTEN_KEEPALIVE void duo_web_pointer(int kind, float x, float y)
 {

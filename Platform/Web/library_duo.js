@@ -1,14 +1,66 @@
 // The browser side of the web backend: the canvas and its fit to the screen,
-// Canvas 2D drawing of the draw list, pointer and key input, the text input
-// placed over the game's input field, the page's own buttons that mirror the
-// game's for a screen reader and the Tab key, the live region the game speaks
-// through, localStorage, vibration and sound. The C++ side
+// the frame loop, Canvas 2D drawing of the draw list, pointer and key input,
+// the text input placed over the game's input field, the page's own buttons
+// that mirror the game's for a screen reader and the Tab key, the live region
+// the game speaks through, localStorage, vibration and sound. The C++ side
 // (WebBackend.cpp) calls these functions; they call back into it through the
-// exported _duo_web_* functions.
+// exported _duo_web_* functions, each time through DuoWeb.enter.
 
 var DuoWebLibrary = {
   $DuoWeb__deps: ['malloc', 'free'],
   $DuoWeb: {
+    // Every call of the page into the game goes through here: none once the
+    // page has stopped the game (it needed the rest of the program before
+    // it had come, and starts again whole: web/app.js), and what the call
+    // throws once it has stopped is over with. A call made while another
+    // runs (an event the game's own call sets off) is part of that one.
+    depth: 0,
+    enter: function (call) {
+      if (Module['halted']()) return 0;
+      if (DuoWeb.depth) return call();
+      DuoWeb.depth++;
+      try {
+        return call();
+      } catch (e) {
+        if (!Module['halted']()) throw e;
+        return 0;
+      } finally {
+        DuoWeb.depth--;
+      }
+    },
+
+    // Input goes to the game only once the whole program is in: before
+    // that, what a press sets off may need the rest of the program, which
+    // the first part cannot wait for. Until then the page keeps it, in its
+    // order (a run of moves of the pointer as its last one), asks for the
+    // rest, and hands it all on the moment the rest is in.
+    held: [],
+    give: function (call, move) {
+      if (Module['restIn']()) return DuoWeb.enter(call);
+      var held = DuoWeb.held;
+      if (move && held.length && held[held.length - 1].move) held[held.length - 1].call = call;
+      else if (held.length < 500) held.push({call: call, move: move});
+      if (held.length === 1 && !DuoWeb.asked) {
+        DuoWeb.asked = true;
+        Module['afterRest'](function () {
+          DuoWeb.asked = false;
+          var list = DuoWeb.held;
+          DuoWeb.held = [];
+          list.forEach(function (entry) { DuoWeb.enter(entry.call); });
+        });
+      }
+    },
+    asked: false,
+
+    // The frame loop, on the browser's animation frames while the game
+    // asks for them, and the game's one timer.
+    looping: false,
+    animate: function (now) {
+      DuoWeb.looping = !!DuoWeb.enter(function () { return _duo_web_animation_frame(now); });
+      if (DuoWeb.looping) requestAnimationFrame(DuoWeb.animate);
+    },
+    timer: 0,
+
     // Runs `body` with `text` as UTF-8 on the heap, for texts too long for
     // the stack.
     withHeapText: function (text, body) {
@@ -124,7 +176,7 @@ var DuoWebLibrary = {
       var plain = !event.ctrlKey && !event.metaKey && !event.altKey;
       if (plain || name === 'ctrl+z') event.preventDefault();
       if (event.repeat && !/^(shift\+)?(left|right|up|down|backspace)$/.test(name)) return;
-      DuoWeb.withStack(function () { _duo_web_key(allocateUTF8OnStack(name)); });
+      DuoWeb.give(function () { DuoWeb.withStack(function () { _duo_web_key(allocateUTF8OnStack(name)); }); });
     },
 
     // An element the page adds for the game when the page has none.
@@ -320,7 +372,7 @@ var DuoWebLibrary = {
       if (event.type === 'pointercancel' && DuoWeb.last) p = DuoWeb.last;
       DuoWeb.last = p;
       if (kind === 2) DuoWeb.pointerId = null;
-      _duo_web_pointer(kind, p[0], p[1]);
+      DuoWeb.give(function () { _duo_web_pointer(kind, p[0], p[1]); }, kind === 1);
     },
 
     // A phone's keyboard covers the bottom of the screen without resizing
@@ -347,11 +399,15 @@ var DuoWebLibrary = {
     onInput: function () {
       if (DuoWeb.composing || DuoWeb.inputField < 0) return;
       var input = DuoWeb.input;
-      var wanted = input.value;
+      var wanted = input.value, field = DuoWeb.inputField;
+      var set = function () {
+        return DuoWeb.withStack(function () { return UTF8ToString(_duo_web_field_set(field, allocateUTF8OnStack(wanted))); });
+      };
+      // Until the rest of the program is in, the field takes the text later.
+      if (!Module['restIn']()) return DuoWeb.give(set);
       var caret = input.selectionStart === null ? wanted.length : input.selectionStart;
-      var kept = DuoWeb.withStack(function () {
-        return UTF8ToString(_duo_web_field_set(DuoWeb.inputField, allocateUTF8OnStack(wanted)));
-      });
+      var kept = DuoWeb.enter(set);
+      if (typeof kept !== 'string') return;
       if (kept !== wanted) {
         // Refused characters (or the length limit) leave the caret where the
         // kept text ends up.
@@ -375,11 +431,13 @@ var DuoWebLibrary = {
       input.setAttribute('enterkeyhint', 'done');
       input.setAttribute('aria-label', 'Name');
       DuoWeb.canvas.parentElement.appendChild(input);
-      input.addEventListener('focus', function () {
-        if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 1);
-      });
+      var focus = function (on) {
+        var field = DuoWeb.inputField;
+        if (field >= 0) DuoWeb.give(function () { _duo_web_field_focus(field, on); });
+      };
+      input.addEventListener('focus', function () { focus(1); });
       input.addEventListener('blur', function () {
-        if (DuoWeb.inputField >= 0) _duo_web_field_focus(DuoWeb.inputField, 0);
+        focus(0);
         DuoWeb.clearKeyboard();
       });
       input.addEventListener('compositionstart', function () { DuoWeb.composing = true; });
@@ -391,7 +449,8 @@ var DuoWebLibrary = {
           e.preventDefault();
           // Enter is done typing, as the field's own Enter is: the game may
           // act on it (the save panel saves). Escape only lets go.
-          if (e.key === 'Enter' && DuoWeb.inputField >= 0) _duo_web_field_submit(DuoWeb.inputField);
+          var field = DuoWeb.inputField;
+          if (e.key === 'Enter' && field >= 0) DuoWeb.give(function () { _duo_web_field_submit(field); });
           input.blur();
         }
       });
@@ -416,7 +475,7 @@ var DuoWebLibrary = {
         var before = placed();
         DuoWeb.fit();
         DuoWeb.clearKeyboard();
-        if (placed() !== before) _duo_web_invalidate();
+        if (placed() !== before) DuoWeb.enter(_duo_web_invalidate);
       };
       window.addEventListener('resize', refit);
       window.addEventListener('orientationchange', refit);
@@ -427,14 +486,24 @@ var DuoWebLibrary = {
 
       document.addEventListener('keydown', DuoWeb.onKey);
       DuoWeb.listenForFirstTouch(true);
+      // A tab put away or shown again; a font come in, which the game
+      // measures and draws with.
+      document.addEventListener('visibilitychange', function () {
+        DuoWeb.enter(function () { _duo_web_visibility(document.hidden ? 1 : 0); });
+      });
+      if (document.fonts && document.fonts.addEventListener) {
+        document.fonts.addEventListener('loadingdone', function () { DuoWeb.enter(_duo_web_invalidate); });
+      }
 
       var controls = DuoWeb.controls;
       controls.addEventListener('click', function (e) {
         var button = e.target.closest ? e.target.closest('button') : null;
-        if (button && button.dataset.id) _duo_web_control_press(Number(button.dataset.id));
+        var id = button && Number(button.dataset.id);
+        if (id) DuoWeb.give(function () { _duo_web_control_press(id); });
       });
       controls.addEventListener('focusin', function (e) {
-        if (!DuoWeb.syncing && e.target.dataset && e.target.dataset.id) _duo_web_control_focus(Number(e.target.dataset.id));
+        var id = e.target.dataset && e.target.dataset.id;
+        if (!DuoWeb.syncing && id) DuoWeb.give(function () { _duo_web_control_focus(Number(id)); });
       });
       controls.addEventListener('focusout', function (e) {
         // A button the game no longer offers went only once it lost the focus.
@@ -443,7 +512,7 @@ var DuoWebLibrary = {
           setTimeout(function () { if (gone.parentNode && gone.dataset.stale) gone.parentNode.removeChild(gone); }, 0);
         }
         if (DuoWeb.syncing || (e.relatedTarget && controls.contains(e.relatedTarget))) return;
-        _duo_web_control_focus(-1);
+        DuoWeb.give(function () { _duo_web_control_focus(-1); });
       });
     },
   },
@@ -863,6 +932,38 @@ var DuoWebLibrary = {
 
   duo_web_now: function () {
     return performance.now();
+  },
+
+  // A line of the game's log in the page's console, at its level: info,
+  // warning or error.
+  duo_web_log: function (level, text, length) {
+    var line = UTF8ToString(text, length);
+    if (level === 2) console.error(line);
+    else if (level === 1) console.warn(line);
+    else console.info(line);
+  },
+
+  duo_web_wake: function () {
+    if (DuoWeb.looping) return;
+    DuoWeb.looping = true;
+    requestAnimationFrame(DuoWeb.animate);
+  },
+
+  duo_web_timer: function (ms) {
+    clearTimeout(DuoWeb.timer);
+    DuoWeb.timer = setTimeout(function () {
+      DuoWeb.timer = 0;
+      DuoWeb.enter(_duo_web_timer_due);
+    }, ms);
+  },
+
+  duo_web_timer_clear: function () {
+    clearTimeout(DuoWeb.timer);
+    DuoWeb.timer = 0;
+  },
+
+  duo_web_hidden: function () {
+    return document.hidden ? 1 : 0;
   },
 
   // localStorage: one item per preference key, named with a prefix, each a

@@ -3,7 +3,7 @@
 // the turned piece pictures.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
-import {centre, freshPhone, lastFrame, open, phone, servedSite, tap, waitFor} from './harness.mjs';
+import {centre, freshPhone, lastFrame, open, phone, servedSite, tap, waitFor, whole} from './harness.mjs';
 
 const site = servedSite('DUOCHESS_WEB_CHECK_SITE', 'build-web/site-check');
 
@@ -115,7 +115,7 @@ describe('input field', () => {
     await tap(page, 'SaveButton');
     await waitFor(async () => (await page.evaluate(() => localStorage.getItem('duochess.Name'))) === '"Anna 50"', {what: 'the stored name'});
     await page.reload();
-    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await whole(page);
     assert.ok(texts(await lastFrame(page)).includes('Stored: Anna 50'));
     assert.deepEqual(problems, []);
     await context.close();

@@ -5,12 +5,15 @@
 // turns. For each: the first paint, what the first load fetches (gzip as the
 // same server sends it), the renderer process's memory; and, for some of the
 // runs, ten seconds left alone (on our menu and in our game): the animation
-// frames that ran and the renderer's CPU.
+// frames that ran and the renderer's CPU. Then our page alone on a slow
+// phone (slow-phone.mjs): a press on Play and on Continue in the first frame
+// after the first paint.
 //
-//   node compare.mjs [--runs N] [--idle-runs N] [--idle-seconds S] [--json FILE]
+//   node compare.mjs [--runs N] [--idle-runs N] [--idle-seconds S] [--slow-runs N] [--json FILE]
 import fs from 'node:fs';
 import path from 'node:path';
 import {launch, Phone, repo, serve, tap, waitScene} from './harness.mjs';
+import {describeSlowPhone, slowPhone} from './slow-phone.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -20,6 +23,7 @@ const option = (name, fallback) => {
 const runs = Math.max(1, Number(option('--runs', 10)) || 10);
 const idleRuns = Math.max(0, Number(option('--idle-runs', 3)));
 const idleSeconds = Math.max(1, Number(option('--idle-seconds', 10)) || 10);
+const slowRuns = Math.max(0, Number(option('--slow-runs', 5)));
 const ourSite = path.resolve(option('--site', path.join(repo, 'build-web/site')));
 const peerSite = path.resolve(option('--peer', path.join(repo, 'benchmarks/peer/site')));
 
@@ -198,6 +202,8 @@ function processCpuNs(pid) {
 }
 
 async function idle(page, pid) {
+  // The game's hook for tests is in the rest of its program.
+  await page.waitForFunction(() => !window.duo || performance.getEntriesByName('duo-rest').length > 0, null, {timeout: 15000});
   const frames = () => page.evaluate(() => {
     const m = window.duo;
     let steps = NaN;
@@ -224,6 +230,7 @@ const peer = await serve(peerSite);
 const browser = await launch();
 const samples = {ours: [], peer: [], blank: []};
 const idles = {menu: [], game: [], peer: []};
+let slow = {};
 try {
   for (let run = 0; run < runs; run++) {
     // Taking turns, the order changing each run, so that neither page
@@ -245,6 +252,7 @@ try {
       await loaded.context.close();
     }
   }
+  if (slowRuns > 0) slow = await slowPhone(browser, ours.url, slowRuns);
 } finally {
   await browser.close();
   ours.stop();
@@ -285,6 +293,7 @@ figures.WebFirstPaintToPeer = figures.WebFirstPaint / figures.PeerFirstPaint;
 figures.WebFirstFrameToPeerPaint = figures.WebFirstFrame / figures.PeerFirstPaint;
 figures.WebFirstPaintToPeerRounded = figures.WebFirstPaintRounded / figures.PeerFirstPaintRounded;
 figures.WebMemoryOverBlank = figures.WebMemory - figures.BlankMemory;
+Object.assign(figures, slow);
 
 const f1 = (v) => (Number.isFinite(v) ? v.toFixed(1) : '-');
 const f2 = (v) => (Number.isFinite(v) ? v.toFixed(2) : '-');
@@ -302,6 +311,7 @@ if (idleRuns > 0)
   console.log(`  ${idleSeconds} s left alone: our menu ${figures.WebIdleMenuFrames} animation frames (${figures.WebIdleMenuSteps} game` +
     ` frames), ${f2(figures.WebIdleMenuCpu)} % of a core; our game ${figures.WebIdleGameFrames} (${figures.WebIdleGameSteps}),` +
     ` ${f2(figures.WebIdleGameCpu)} %; peer ${figures.PeerIdleFrames} frames, ${f2(figures.PeerIdleCpu)} %`);
+if (slowRuns > 0) console.log(describeSlowPhone(slow, slowRuns));
 const files = samples.ours[samples.ours.length - 1].files;
 for (const f of files)
   console.log(`    ${f.name.padEnd(30)} ${f1(kb(f.wire)).padStart(7)} KB ${f.start <= samples.ours[samples.ours.length - 1].first ? 'first load' : 'after the first frame'}`);

@@ -6,8 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {before, describe, test} from 'node:test';
 import {Chess} from 'chess.js';
-import {centre, freshPhone, hasScene, itemsAt, lastFrame, Phone, repo, scene, servedSite, tap, waitFor,
-  waitScene, waitShown} from './harness.mjs';
+import {boardPieces, centre, freshPhone, hasScene, itemsAt, lastFrame, move, Phone, pieceAt, repo, scene, servedSite, tap,
+  waitFor, waitScene, waitShown, whole} from './harness.mjs';
 
 const site = servedSite();
 let scenes = {};
@@ -47,36 +47,6 @@ async function newGame(page) {
   await waitScene(page, 'Chess');
   await waitShown(page, 'Board/Square12');
   await page.waitForTimeout(300);
-}
-
-// Pieces are the figures named after their side; the markers are figures too.
-const isPiece = (item) => item.kind === 'figure' && /^(White|Black)[A-Z]/.test(item.name);
-const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter(isPiece).map((item) => item.name);
-
-// The piece pictures drawn on the board's squares (not those of the trays
-// or the panels).
-async function boardPieces(page) {
-  const [a1, h8] = [await centre(page, 'Board/Square0'), await centre(page, 'Board/Square63')];
-  const half = Math.abs(h8.cx - a1.cx) / 14;
-  const [left, right] = [Math.min(a1.cx, h8.cx) - half, Math.max(a1.cx, h8.cx) + half];
-  const [bottom, top] = [Math.min(a1.cy, h8.cy) - half, Math.max(a1.cy, h8.cy) + half];
-  return (await lastFrame(page)).filter((item) => isPiece(item) && item.x > left && item.x < right &&
-    item.y > bottom && item.y < top);
-}
-
-// Plays a move by tapping the piece's square and then the destination, and
-// waits until the piece is drawn there.
-async function move(page, from, to) {
-  const start = await centre(page, `Board/Square${from}`);
-  const end = await centre(page, `Board/Square${to}`);
-  const [piece] = pieceAt(await lastFrame(page), start);
-  assert.ok(piece, `no piece is drawn on square ${from}`);
-  await page.touchscreen.tap(start.x, start.y);
-  await page.waitForTimeout(150);
-  await page.touchscreen.tap(end.x, end.y);
-  await waitFor(async () => pieceAt(await lastFrame(page), end).includes(piece) && !pieceAt(await lastFrame(page), start).length,
-    {what: `${piece} to reach square ${to}`});
-  await page.waitForTimeout(150);
 }
 
 describe('menu', () => {
@@ -179,7 +149,7 @@ describe('game', () => {
       return kept && JSON.parse(kept).endsWith(' e2e4 d7d5 e4d5 g8f6');
     }, {what: 'the knight\'s move to be kept'});
     await page.reload();
-    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await whole(page);
     await waitShown(page, 'ContinueButton');
     await page.waitForTimeout(300);
     await tap(page, 'ContinueButton');
@@ -266,7 +236,7 @@ describe('game', () => {
     assert.ok(record && JSON.parse(record).includes('%Web 5 go%'), `slot 3 holds ${record}`);
 
     await page.reload();
-    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await whole(page);
     // The slot list is the menu's second page.
     await tap(page, 'Page2Button');
     const play = await waitFor(async () => {
@@ -521,7 +491,7 @@ describe('settings', () => {
     await waitFor(async () => (await page.evaluate(() => localStorage.getItem('duochess.SelectedColor'))) === '2',
       {what: 'the theme to be stored'});
     await page.reload();
-    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await whole(page);
     await newGame(page);
     assert.notEqual(await squareColour(page), standard);
     assert.deepEqual(problems, []);
@@ -587,7 +557,7 @@ describe('font', () => {
     await page.waitForTimeout(600);
     await collect();
     await page.reload();
-    await page.waitForFunction(() => window.duoLastFrame !== undefined);
+    await whole(page);
     await tap(page, 'Page2Button');
     await page.waitForTimeout(600);
     await collect();

@@ -123,10 +123,16 @@ export async function freshPhone(site, options) {
   return session;
 }
 
-// Opens the game and waits for its first frame.
+// Opens the game and waits for its first frame and for the rest of its
+// program (the tests' own calls into the game may need the rest).
 export async function open(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.duo && window.duoLastFrame !== undefined, null, {timeout: 15000});
+  await whole(page);
+}
+
+export async function whole(page) {
+  await page.waitForFunction(() => window.duo && window.duoLastFrame !== undefined &&
+    performance.getEntriesByName('duo-rest').length > 0, null, {timeout: 15000});
 }
 
 export async function scene(page) {
@@ -203,6 +209,36 @@ export async function lastFrame(page) {
 // The items of the last frame drawn at a canvas point (within `near` units).
 export function itemsAt(frame, point, near = 2) {
   return frame.filter((item) => Math.abs(item.x - point.cx) <= near && Math.abs(item.y - point.cy) <= near);
+}
+
+// Pieces are the figures named after their side; the markers are figures too.
+export const isPiece = (item) => item.kind === 'figure' && /^(White|Black)[A-Z]/.test(item.name);
+export const pieceAt = (frame, square) => itemsAt(frame, square, 12).filter(isPiece).map((item) => item.name);
+
+// The piece pictures drawn on the board's squares (not those of the trays
+// or the panels).
+export async function boardPieces(page) {
+  const [a1, h8] = [await centre(page, 'Board/Square0'), await centre(page, 'Board/Square63')];
+  const half = Math.abs(h8.cx - a1.cx) / 14;
+  const [left, right] = [Math.min(a1.cx, h8.cx) - half, Math.max(a1.cx, h8.cx) + half];
+  const [bottom, top] = [Math.min(a1.cy, h8.cy) - half, Math.max(a1.cy, h8.cy) + half];
+  return (await lastFrame(page)).filter((item) => isPiece(item) && item.x > left && item.x < right &&
+    item.y > bottom && item.y < top);
+}
+
+// Plays a move by tapping the piece's square and then the destination, and
+// waits until the piece is drawn there.
+export async function move(page, from, to) {
+  const start = await centre(page, `Board/Square${from}`);
+  const end = await centre(page, `Board/Square${to}`);
+  const [piece] = pieceAt(await lastFrame(page), start);
+  if (!piece) throw new Error(`no piece is drawn on square ${from}`);
+  await page.touchscreen.tap(start.x, start.y);
+  await page.waitForTimeout(150);
+  await page.touchscreen.tap(end.x, end.y);
+  await waitFor(async () => pieceAt(await lastFrame(page), end).includes(piece) && !pieceAt(await lastFrame(page), start).length,
+    {what: `${piece} to reach square ${to}`});
+  await page.waitForTimeout(150);
 }
 
 export async function waitFor(check, {timeout = 5000, what = 'a condition'} = {}) {

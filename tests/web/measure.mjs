@@ -40,8 +40,11 @@ try {
     await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, {timeout: 5000})
       .catch(() => {});
     paints.push(await page.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN));
-    // Then a second of frames with nothing touched: the work each one takes.
+    // Then a second of frames with nothing touched: the work each one takes
+    // (read through the game's hook for tests, once the rest of the program,
+    // which holds it, is in).
     await page.waitForTimeout(1000);
+    await page.waitForFunction(() => performance.getEntriesByName('duo-rest').length > 0, null, {timeout: 15000});
     work.push(await page.evaluate(() => {
       const m = window.duo;
       const out = m._malloc(32);
