@@ -109,9 +109,10 @@ int main(int argc, char** argv)
     std::string first = duochess::FirstScene(world);
     if (has_record) {
         // The position text of a `dump` line has no name; it opens with an
-        // empty one.
-        if (auto position = duochess::PositionRecord::ReadPosition(record))
-            record = position->OpenGameText();
+        // empty one. Whether the position is one the game opens, and why not,
+        // is the game's to say, the same in both forms.
+        if (duochess::PositionRecord::SplitFields(record).size() == 2)
+            record += "%";
         duo::Preferences::WriteText(duochess::LoadedLevelKey, record, duo::IfNotStored::KeepForThisRun);
         first = "Chess";
     }

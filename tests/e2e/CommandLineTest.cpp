@@ -109,6 +109,33 @@ TEST(CommandLine, ARecordThatCannotBeReadStartsANewGameAndSaysSo)
     }
 }
 
+// The position text that dump prints and the record with a name are refused
+// for the same reason, whatever is wrong with the position.
+TEST(CommandLine, ARefusedPositionGivesTheSameReasonWithAndWithoutAName)
+{
+    struct Case {
+        const char* Pieces;
+        int Turn;
+        const char* Reason;
+    };
+    const std::vector<Case> cases {
+        {"Ke1 Pa8 ke8", 1, "a pawn stands on its first or last row"},
+        {"Ke1 Kd1 ke8", 0, "it must hold exactly one king of each colour"},
+        {"Ke1 Pa2 Pb2 Pc2 Pd2 Pe2 Pf2 Pg2 Ph2 Pa3 ke8", 0, "one colour has more than eight pawns"},
+        {"Ke1 Re7 ke8", 0, "the king of the side that is not to move is in check"},
+    };
+    for (const Case& c : cases) {
+        auto position = reference::Position::FromPieces(c.Pieces, c.Turn);
+        for (const std::string& record : {position.Text(), position.Record("Named")}) {
+            Result result = RunDuochess({"--headless", "--record", record, "--script", "dump"});
+            EXPECT_EQ(result.ExitCode, 0) << record;
+            EXPECT_EQ(Line(result.Out, "notice"),
+                "The saved game could not be opened: " + std::string(c.Reason) + ". A new game starts instead.")
+                << record;
+        }
+    }
+}
+
 TEST(CommandLine, ABadValueIsAUsageErrorWithCodeTwo)
 {
     const std::vector<std::vector<std::string>> usages {
