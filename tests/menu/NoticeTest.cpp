@@ -57,8 +57,20 @@ TEST(Notice, GoesAwayWhenTappedOrAfterEightSeconds)
     TestStore store;
     store.Found({Finding::SomeUnreadable, ""});
     GameWorld tapped(store);
-    tapped.Run("press NoticeCard");
+    ASSERT_NE(tapped.DumpLine("notice"), "none");
+    tapped.Run("press Notice");
     EXPECT_EQ(tapped.DumpLine("notice"), "none");
+    // In the game too, by the name the players' list of names gives it.
+    TestStore full;
+    full.Refusal = "there is no space left on the disk";
+    GameWorld playing(full);
+    playing.Run("press PlayButton; move e2e4");
+    ASSERT_NE(playing.DumpLine("notice"), "none");
+    playing.out.str("");
+    playing.Run("names");
+    EXPECT_NE(playing.out.str().find("\nname Notice\n"), std::string::npos) << playing.out.str();
+    playing.Run("press Notice");
+    EXPECT_EQ(playing.DumpLine("notice"), "none");
 
     TestStore other;
     other.Found({Finding::AllUnreadable, ""});
@@ -103,7 +115,7 @@ TEST(SavedGamesList, ADeleteThatIsNotStoredLeavesTheSlotAndSaysWhy)
     EXPECT_EQ(game.DumpLine("notice"), "The saved game was not deleted: there is no space left on the disk.");
 
     store.Refusal.clear();
-    game.Run("press NoticeCard; press SavedBoards/Slot3/Delete");
+    game.Run("press Notice; press SavedBoards/Slot3/Delete");
     EXPECT_EQ(store.ReadText(duochess::SavedGameKey(3), "absent"), "");
     EXPECT_EQ(game.DumpLine("notice"), "none");
 }
