@@ -107,6 +107,9 @@ Runner::Runner(World& world, std::ostream& out)
                               "ctrl+z or a letter");
         r.GameWorld().KeyDown(*key);
         r.Frames(1);
+        // A key that pressed something lifts its press in the next frame.
+        if (r.GameWorld().Input().IsPointerHeld())
+            r.Frames(1);
     });
     AddStep("names", [](Runner& r, std::string_view a) {
         if (!SplitWords(a).empty())
