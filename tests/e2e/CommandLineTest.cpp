@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -274,6 +275,17 @@ TEST(CommandLine, ExportWritesTheGamesPgnAndDumpReadsItsMovesAndResult)
     Result nowhere = RunDuochess({"--headless", "--script", "scene Chess; export /no/such/folder/game.pgn"});
     EXPECT_EQ(nowhere.ExitCode, 2);
     EXPECT_NE(nowhere.Err.find("export: cannot write /no/such/folder/game.pgn"), std::string::npos) << nowhere.Err;
+
+    // What is not a plain file is left as it is, and the run says why.
+    TempDir dir;
+    std::string fifo = dir / "fifo.pgn";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Result refused = RunDuochess({"--headless", "--script", "scene Chess; export " + fifo});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_NE(refused.Err.find("export: " + fifo + " is a FIFO, not a plain file; it is left as it is"),
+        std::string::npos)
+        << refused.Err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 namespace {
