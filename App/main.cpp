@@ -142,8 +142,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "duochess: %s\n", error.what());
             return 2;
         }
-        // A write that did not stick is a failure of the run, though the game
-        // went on and the dump's notice says what the player saw.
+        // Changes that wait for a file another copy of the game is writing
+        // are written now, or counted as not stored. A write that did not
+        // stick is a failure of the run, though the game went on and the
+        // dump's notice says what the player saw.
+        if (file_prefs)
+            file_prefs->FinishWaitingWrites();
         if (file_prefs && file_prefs->UnstoredWrites() > 0) {
             int count = file_prefs->UnstoredWrites();
             std::fprintf(stderr, "duochess: %d %s to %s could not be stored: %s\n", count,
@@ -171,7 +175,11 @@ int main(int argc, char** argv)
     options.Icon = duochess::BuildIcon;
     options.IconSize = duochess::IconSize;
     options.ExportFolder = export_dir;
-    return duo::desktop::RunWindow(world, options);
+    int code = duo::desktop::RunWindow(world, options);
+    if (file_prefs && !file_prefs->FinishWaitingWrites())
+        std::fprintf(stderr, "duochess: changes to %s could not be stored: %s\n", file_prefs->Path().c_str(),
+                     file_prefs->LastUnstoredReason().c_str());
+    return code;
 #else
     std::fprintf(stderr, "duochess: this build has no window; use --headless\n");
     return 1;
