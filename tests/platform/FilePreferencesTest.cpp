@@ -41,6 +41,24 @@ mode_t ModeOf(const std::string& path)
     return st.st_mode & 07777;
 }
 
+// The preferences file's lock, taken as another program holding it would.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path)
+        : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        Take();
+    }
+    ~HeldLock() { ::close(m_fd); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void Take() { EXPECT_EQ(::flock(m_fd, LOCK_EX), 0); }
+    void Free() { ::flock(m_fd, LOCK_UN); }
+
+private:
+    int m_fd;
+};
+
 // Everything in the folder other than the preferences file and its lock.
 std::vector<std::string> Litter(const fs::path& dir)
 {
@@ -252,8 +270,7 @@ TEST(FilePreferences, AWriteThatFindsTheFileBusyWaitsAndTheLatestValueIsWrittenO
     std::string path = dir / "prefs.json";
     FilePreferences prefs(path);
     ASSERT_TRUE(prefs.WriteInt("SelectedColor", 1));
-    int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    HeldLock lock(path);
     WriteResult first = prefs.WriteText("GameInProgress", "one move");
     EXPECT_TRUE(first);
     EXPECT_TRUE(first.Later);
@@ -270,8 +287,7 @@ TEST(FilePreferences, AWriteThatFindsTheFileBusyWaitsAndTheLatestValueIsWrittenO
     prefs.TryWaitingWrites(3.2);
     EXPECT_EQ(prefs.TakeWaitingNews().What, WaitingNews::Finding::None);
     EXPECT_FALSE(FilePreferences(path).Contains("GameInProgress"));
-    ::flock(lock, LOCK_UN);
-    ::close(lock);
+    lock.Free();
     prefs.TryWaitingWrites(3.4);
     EXPECT_FALSE(prefs.HasWaitingWrites());
     EXPECT_EQ(FilePreferences(path).ReadText("GameInProgress"), "two moves");
@@ -286,21 +302,19 @@ TEST(FilePreferences, WhatStillWaitsAsTheGameEndsIsWrittenOrCountedAsNotStored)
     std::string path = dir / "prefs.json";
     FilePreferences prefs(path);
     ASSERT_TRUE(prefs.WriteInt("SelectedColor", 1));
-    int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    HeldLock lock(path);
     EXPECT_TRUE(prefs.WriteInt("SelectedColor", 2).Later);
-    ::flock(lock, LOCK_UN);
+    lock.Free();
     EXPECT_TRUE(prefs.FinishWaitingWrites());
     EXPECT_EQ(FilePreferences(path).ReadInt("SelectedColor"), 2);
 
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    lock.Take();
     EXPECT_TRUE(prefs.WriteInt("SelectedColor", 3).Later);
     WriteResult last = prefs.FinishWaitingWrites(0.05);
     EXPECT_FALSE(last);
     EXPECT_EQ(last.Reason, "another copy of the game kept the file busy");
     EXPECT_EQ(prefs.UnstoredWrites(), 1);
     EXPECT_EQ(FilePreferences(path).ReadInt("SelectedColor"), 2);
-    ::close(lock);
 }
 
 TEST(FilePreferences, TheLastOfTwoEqualKeysCountsAndAnEmptyFileHoldsNothing)
