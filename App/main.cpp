@@ -109,9 +109,10 @@ int main(int argc, char** argv)
     std::string first = duochess::FirstScene(world);
     if (has_record) {
         // The position text of a `dump` line has no name; it opens with an
-        // empty one.
-        if (auto position = duochess::PositionRecord::ReadPosition(record))
-            record = position->OpenGameText();
+        // empty one. Whether the position is one the game opens, and why not,
+        // is the game's to say, the same in both forms.
+        if (duochess::PositionRecord::SplitFields(record).size() == 2)
+            record += "%";
         duo::Preferences::WriteText(duochess::LoadedLevelKey, record, duo::IfNotStored::KeepForThisRun);
         first = "Chess";
     }
@@ -141,8 +142,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "duochess: %s\n", error.what());
             return 2;
         }
-        // A write that did not stick is a failure of the run, though the game
-        // went on and the dump's notice says what the player saw.
+        // Changes that wait for a file another copy of the game is writing
+        // are written now, or counted as not stored. A write that did not
+        // stick is a failure of the run, though the game went on and the
+        // dump's notice says what the player saw.
+        if (file_prefs)
+            file_prefs->FinishWaitingWrites();
         if (file_prefs && file_prefs->UnstoredWrites() > 0) {
             int count = file_prefs->UnstoredWrites();
             std::fprintf(stderr, "duochess: %d %s to %s could not be stored: %s\n", count,
@@ -170,7 +175,11 @@ int main(int argc, char** argv)
     options.Icon = duochess::BuildIcon;
     options.IconSize = duochess::IconSize;
     options.ExportFolder = export_dir;
-    return duo::desktop::RunWindow(world, options);
+    int code = duo::desktop::RunWindow(world, options);
+    if (file_prefs && !file_prefs->FinishWaitingWrites())
+        std::fprintf(stderr, "duochess: changes to %s could not be stored: %s\n", file_prefs->Path().c_str(),
+                     file_prefs->LastUnstoredReason().c_str());
+    return code;
 #else
     std::fprintf(stderr, "duochess: this build has no window; use --headless\n");
     return 1;

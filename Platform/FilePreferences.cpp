@@ -4,10 +4,12 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -120,11 +122,89 @@ std::optional<std::string> FollowLinks(const std::string& path, std::string& rea
     return std::nullopt;
 }
 
-// JSON strings are UTF-8, but a file may hold a stray byte. Each string that
-// holds one has its malformed bytes replaced by U+FFFD so that the rest of the
-// file can be read, and is noted by its place among the file's strings. A
-// number too large for any double, which the JSON reader refuses, becomes
-// null: it is as unreadable as a value, but it must not hide the others.
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The character of a \uXXXX escape starting at `at`, or -1 when there is none.
+long EscapedUnit(std::string_view text, size_t at)
+{
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u')
+        return -1;
+    long unit = 0;
+    for (size_t k = at + 2; k < at + 6; ++k) {
+        int digit = HexValue(text[k]);
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+// A string token (both its quotes included) as the JSON reader takes it whole:
+// each raw control character, escape JSON does not have (\x), \u escape
+// without four hex digits, or half of a surrogate pair standing alone is
+// replaced by \ufffd. Sets `bad` when anything was.
+std::string SoundString(std::string_view token, bool& bad)
+{
+    std::string out;
+    out.reserve(token.size());
+    size_t end = token.size() - 1;
+    out += '"';
+    for (size_t i = 1; i < end;) {
+        unsigned char c = static_cast<unsigned char>(token[i]);
+        if (c < 0x20) {
+            out += "\\ufffd";
+            bad = true;
+            ++i;
+            continue;
+        }
+        if (c != '\\') {
+            out += token[i++];
+            continue;
+        }
+        char kind = i + 1 < end ? token[i + 1] : '\0';
+        if (kind && std::strchr("\"\\/bfnrt", kind)) {
+            out.append(token.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        long unit = EscapedUnit(token.substr(0, end), i);
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            long low = EscapedUnit(token.substr(0, end), i + 6);
+            if (low >= 0xDC00 && low < 0xE000) {
+                out.append(token.substr(i, 12));
+                i += 12;
+                continue;
+            }
+        } else if (unit >= 0 && (unit < 0xDC00 || unit >= 0xE000)) {
+            out.append(token.substr(i, 6));
+            i += 6;
+            continue;
+        }
+        // A bad escape: its backslash and letter, or a whole lone half.
+        out += "\\ufffd";
+        bad = true;
+        i += unit >= 0 ? 6 : 2;
+    }
+    out += '"';
+    return out;
+}
+
+// JSON strings are UTF-8 text with JSON's own escapes, but a file may hold a
+// stray byte, a raw tab or a bad escape in one. Each string that holds one is
+// mended (malformed bytes and bad escapes replaced by U+FFFD) so that the rest
+// of the file can be read, and is noted by its place among the file's strings:
+// its value is unreadable, and no other. A number too large for any double,
+// which the JSON reader refuses, becomes null: it is as unreadable as a
+// value, but it must not hide the others.
 std::string MendText(std::string_view text, std::vector<bool>& mended)
 {
     std::string out;
@@ -150,9 +230,14 @@ std::string MendText(std::string_view text, std::vector<bool>& mended)
             end += text[end] == '\\' ? 2 : 1;
         end = std::min(end + 1, text.size());
         std::string_view token = text.substr(i, end - i);
-        bool valid = IsValidUtf8(token);
-        mended.push_back(!valid);
-        out += valid ? std::string(token) : ValidUtf8(token);
+        bool bad = !IsValidUtf8(token);
+        std::string as_text = bad ? ValidUtf8(token) : std::string(token);
+        // A string cut off by the end of the file is left to the reader,
+        // which finds the file's structure broken.
+        bool closed = token.size() >= 2 && token.back() == '"';
+        std::string sound = closed ? SoundString(as_text, bad) : as_text;
+        mended.push_back(bad);
+        out += sound;
         i = end;
     }
     return out;
@@ -389,33 +474,43 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-// Takes the lock beside the file, waiting a little for another copy of the
-// game that holds it.
-bool TakeLock(const std::string& target, const Descriptor& lock, std::string& reason)
+enum class LockTaken { Yes, Busy, Failed };
+
+// Takes the lock beside the file, waiting at most `wait` seconds for another
+// copy of the game that holds it.
+LockTaken TakeLock(const std::string& target, const Descriptor& lock, double wait, std::string& reason)
 {
     std::string path = target + ".lock";
     if (!lock.Valid()) {
         reason = PlainReason(errno);
         Log::Error("Cannot open the preferences lock " + path + ": " + std::strerror(errno));
-        return false;
+        return LockTaken::Failed;
     }
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(FilePreferences::LockWaitSeconds);
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
     for (;;) {
         if (::flock(lock.Get(), LOCK_EX | LOCK_NB) == 0)
-            return true;
+            return LockTaken::Yes;
         if (errno != EWOULDBLOCK && errno != EINTR) {
             reason = PlainReason(errno);
             Log::Error("Cannot lock " + path + ": " + std::strerror(errno));
-            return false;
+            return LockTaken::Failed;
         }
-        if (std::chrono::steady_clock::now() > give_up) {
-            reason = "another copy of the game kept the file busy";
-            Log::Error("Cannot lock " + path + ": another process held it for " +
-                       std::to_string(FilePreferences::LockWaitSeconds) + " s.");
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (std::chrono::steady_clock::now() >= give_up)
+            return LockTaken::Busy;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+}
+
+// Whether `values` hold `expected` under `key`, as a text store reads it: a
+// missing key holds "", a value that could not be read holds nothing.
+bool FileHoldsText(const std::map<std::string, Value>& values, const std::set<std::string>& unreadable,
+    const std::string& key, const std::string& expected)
+{
+    auto it = values.find(key);
+    if (it == values.end())
+        return expected.empty() && !unreadable.contains(key);
+    auto* text = std::get_if<std::string>(&it->second);
+    return text && *text == expected;
 }
 
 // Temporary files that writers killed before their rename left behind. Every
@@ -515,9 +610,91 @@ std::string FilePreferences::DefaultPath()
 
 WriteResult FilePreferences::StoreChange(const std::string& key, const Value& value)
 {
+    // A write while others already wait for the busy file does not wait
+    // again: it is written now if the file is free, or joins them.
+    Outcome outcome = Commit(&key, &value, nullptr, m_waiting ? 0 : LockWaitSeconds);
+    if (outcome.Busy) {
+        if (!m_waiting)
+            Log::Warning("Another copy of the game is writing " + m_path +
+                         "; the change to \"" + key + "\" is written as soon as the file is free.");
+        m_waiting = true;
+    }
+    return outcome.Result;
+}
+
+WriteResult FilePreferences::StoreChangeIf(const std::string& key, const Value& value, const std::string& expected)
+{
+    // What the key holds must be asked under the lock, so this write cannot
+    // wait for a later frame: a busy file refuses it.
+    Outcome outcome = Commit(&key, &value, &expected, m_waiting ? 0 : LockWaitSeconds);
+    if (outcome.Busy)
+        return WriteResult::Refused("another copy of the game is writing the saved data; try again in a moment");
+    return outcome.Result;
+}
+
+void FilePreferences::TryWaitingWrites(double real_seconds)
+{
+    if (!m_waiting)
+        return;
+    if (m_waitingSince < 0)
+        m_waitingSince = m_nextTry = real_seconds;
+    if (real_seconds + 1e-9 < m_nextTry)
+        return;
+    Outcome outcome = Commit(nullptr, nullptr, nullptr, 0);
+    if (outcome.Busy) {
+        m_nextTry = real_seconds + RetrySeconds;
+        if (!m_busyTold && real_seconds - m_waitingSince + 1e-9 >= BusyTellSeconds) {
+            m_busyTold = true;
+            Log::Warning("Another copy of the game has kept " + m_path + " busy for " + std::to_string(BusyTellSeconds) +
+                         " s; the changes wait and are written as soon as it is free.");
+            NoteWaitingNews({WaitingNews::Finding::StillBusy, ""});
+        }
+        return;
+    }
+    EndWaiting();
+    if (!outcome.Result) {
+        NoteUnstored(outcome.Result.Reason);
+        NoteWaitingNews({WaitingNews::Finding::NotStored, outcome.Result.Reason});
+    }
+}
+
+double FilePreferences::SecondsUntilRetry(double real_seconds) const
+{
+    if (!m_waiting)
+        return std::numeric_limits<double>::infinity();
+    return m_waitingSince < 0 ? 0 : std::max(0.0, m_nextTry - real_seconds);
+}
+
+WriteResult FilePreferences::FinishWaitingWrites(double wait_seconds)
+{
+    if (!m_waiting)
+        return {};
+    Outcome outcome = Commit(nullptr, nullptr, nullptr, wait_seconds);
+    EndWaiting();
+    if (outcome.Busy) {
+        Log::Error("Another copy of the game kept " + m_path + " busy; the changes that waited for it are not stored.");
+        outcome.Result = WriteResult::Refused("another copy of the game kept the file busy");
+    }
+    if (!outcome.Result)
+        NoteUnstored(outcome.Result.Reason);
+    return outcome.Result;
+}
+
+void FilePreferences::EndWaiting()
+{
+    m_waiting = false;
+    m_waitingSince = -1;
+    m_nextTry = 0;
+    m_busyTold = false;
+}
+
+FilePreferences::Outcome FilePreferences::Commit(
+    const std::string* key, const Value* value, const std::string* expected, double lock_wait)
+{
     auto refuse = [&](std::string reason, const std::string& detail) {
-        Log::Error("The preference \"" + key + "\" was not stored in " + m_path + ": " + detail);
-        return WriteResult::Refused(std::move(reason));
+        Log::Error((key ? "The preference \"" + *key + "\" was" : std::string("The preferences that waited were")) +
+                   " not stored in " + m_path + ": " + detail);
+        return Outcome {WriteResult::Refused(std::move(reason))};
     };
 
     std::string reason;
@@ -537,8 +714,14 @@ WriteResult FilePreferences::StoreChange(const std::string& key, const Value& va
     if (auto refusal = RefusalAtSight(target, present))
         return refuse(*refusal, *refusal + "; it is left as it is.");
     Descriptor lock(::open((target + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600));
-    if (!TakeLock(target, lock, reason))
-        return WriteResult::Refused(reason);
+    switch (TakeLock(target, lock, lock_wait, reason)) {
+    case LockTaken::Yes:
+        break;
+    case LockTaken::Busy:
+        return {WriteResult::Waiting(), true};
+    case LockTaken::Failed:
+        return {WriteResult::Refused(reason)};
+    }
 
     // Another copy of the game may have written since this one read the file:
     // read it again, and change only what this copy changed.
@@ -549,12 +732,52 @@ WriteResult FilePreferences::StoreChange(const std::string& key, const Value& va
     if (exists && (::access(target.c_str(), W_OK) != 0 || (found.Stat.st_mode & 0222) == 0))
         return refuse("the file is read-only", target + " is read-only; it is left as it is.");
 
-    std::map<std::string, Value> merged = std::move(found.Values);
+    if (expected) {
+        // A key this copy has changed but not stored yet holds this copy's
+        // value: that is what the file will hold once it is stored.
+        bool holds = m_pending.contains(*key) ? ReadText(*key) == *expected && !HoldsUnreadable(*key)
+                                              : FileHoldsText(found.Values, found.Unreadable, *key, *expected);
+        if (!holds) {
+            // The key reads as the file has it now.
+            if (!m_pending.contains(*key)) {
+                if (auto it = found.Values.find(*key); it != found.Values.end())
+                    m_values[*key] = it->second;
+                else
+                    m_values.erase(*key);
+                if (found.Unreadable.contains(*key))
+                    m_unreadable.insert(*key);
+                else
+                    m_unreadable.erase(*key);
+            }
+            Log::Warning("The preference \"" + *key + "\" was written by another copy of the game meanwhile; it is "
+                         "left as that copy wrote it.");
+            return {WriteResult::Changed()};
+        }
+    }
+
+    // The values kept for this run go along, unless they would make the file
+    // larger than the store reads back: then they stay kept for this run and
+    // the change goes alone.
+    std::map<std::string, Value> merged = found.Values;
     for (const std::string& pending : m_pending)
         if (auto it = m_values.find(pending); it != m_values.end())
             merged[pending] = it->second;
-    merged[key] = value;
+    if (key)
+        merged[*key] = *value;
     std::string text = FileText(merged);
+    bool kept_back = false;
+    if (text.size() > MaxFileBytes && !m_pending.empty()) {
+        kept_back = true;
+        merged = found.Values;
+        if (key)
+            merged[*key] = *value;
+        text = FileText(merged);
+    }
+    // A file the game writes is one it can open again.
+    if (text.size() > MaxFileBytes || (kept_back && !key))
+        return refuse("the saved data would be larger than the game can read back",
+            "the file would be " + std::to_string(text.size()) + " bytes, over the " + std::to_string(MaxFileBytes) +
+                " the game reads; it is left as it is.");
 
     RemoveStaleTemporaries(target_path);
     std::string temp = target + ".tmp-XXXXXX";
@@ -586,7 +809,7 @@ WriteResult FilePreferences::StoreChange(const std::string& key, const Value& va
         auto copy = KeepCopy(target, found, reason);
         if (!copy) {
             ::unlink(temp.c_str());
-            return WriteResult::Refused(reason);
+            return {WriteResult::Refused(reason)};
         }
         kept = *copy;
     }
@@ -601,9 +824,21 @@ WriteResult FilePreferences::StoreChange(const std::string& key, const Value& va
         m_keptCopy = kept;
         Log::Warning("The preferences file " + target + " was repaired; the old one is kept as " + kept + ".");
     }
+    if (kept_back) {
+        Log::Warning("Values kept for this run would make " + target + " too large to read back; they stay unstored.");
+        if (m_waiting) {
+            NoteUnstored("the saved data would be larger than the game can read back");
+            NoteWaitingNews({WaitingNews::Finding::NotStored, "the saved data would be larger than the game can read back"});
+        }
+        for (const std::string& pending : m_pending)
+            if (auto it = m_values.find(pending); it != m_values.end())
+                merged[pending] = it->second;
+    } else {
+        m_pending.clear();
+    }
     m_values = std::move(merged);
     m_unreadable.clear();
-    m_pending.clear();
+    m_waiting = false;
     return {};
 }
 

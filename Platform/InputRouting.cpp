@@ -1,6 +1,8 @@
 #include "InputRouting.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "Component.h"
@@ -23,9 +25,21 @@ void InputRouting::QueueTap(SceneObject& object) { m_queue.push_back({InputEvent
 
 void InputRouting::Deliver()
 {
+    // A key's press lifts as the next frame begins, as a finger's quickest
+    // press would: what the press reaches acts on the game as it stands
+    // then, exactly as it would for the finger.
+    if (m_pointer.Down && m_pointer.ByKey)
+        HandleUp(m_pointer.Last);
     auto events = std::move(m_queue);
     m_queue.clear();
-    for (auto& event : events) {
+    for (size_t i = 0; i < events.size(); ++i) {
+        // Input that came after a key's press waits until it has lifted.
+        if (m_pointer.Down && m_pointer.ByKey) {
+            m_queue.insert(m_queue.begin(), std::make_move_iterator(events.begin() + static_cast<std::ptrdiff_t>(i)),
+                std::make_move_iterator(events.end()));
+            break;
+        }
+        InputEvent& event = events[i];
         switch (event.Type) {
         case InputEvent::Down:
             HandleDown(event.Position);
@@ -164,7 +178,8 @@ void InputRouting::HandleDown(Vec2 position)
 
 void InputRouting::HandleMove(Vec2 position)
 {
-    if (!m_pointer.Down)
+    // A pointer that moves while a key holds a press down does not drag it.
+    if (!m_pointer.Down || m_pointer.ByKey)
         return;
     PointerEvent event {position, m_pointer.PressPosition};
     m_pointer.Last = position;
@@ -328,8 +343,8 @@ bool InputRouting::TapAt(Vec2 position)
         return false;
     m_keyTap = true;
     HandleDown(position);
-    HandleUp(position);
     m_keyTap = false;
+    m_pointer.ByKey = true;
     return true;
 }
 

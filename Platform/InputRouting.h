@@ -69,8 +69,11 @@ public:
     // Moves the key focus one step along the Tab walk (+1 or -1), from the
     // first or the last object when the focus is not on the walk.
     void WalkKeyFocus(int step);
-    // A quick tap at a point, now, as a finger gives one: the key's way of
-    // pressing. Refused (false) while the pointer is held.
+    // A key's press at a point, as a finger's quickest press gives one: down
+    // now, up as the next frame begins, so that what it presses acts when a
+    // finger's press would have. Input that comes meanwhile waits for the
+    // up; a pointer moving meanwhile drags nothing. Refused (false) while the
+    // pointer is held.
     bool TapAt(Vec2 position);
     // A tap at the object's centre when a press there reaches it.
     bool TapObject(const SceneObject& object);
@@ -94,6 +97,8 @@ private:
         Ref<SceneObject> DragTarget;
         bool Dragging = false;
         bool EligibleForTap = false;
+        // Held by a key's press (TapAt), not by a pointer.
+        bool ByKey = false;
     };
 
     void HandleDown(Vec2 position);

@@ -20,9 +20,19 @@ namespace duo {
 struct WriteResult {
     bool Stored = true;
     std::string Reason;
+    // Taken, but not written yet: another copy of the game is writing the
+    // file. The value reads at once and the store writes it as soon as the
+    // file is free (TryWaitingWrites).
+    bool Later = false;
+    // Not written because the key no longer held what the write was for
+    // (WriteTextIfStill): another copy of the game wrote it meanwhile, and
+    // the key now reads as that copy left it.
+    bool ChangedMeanwhile = false;
     explicit operator bool() const { return Stored; }
 
     static WriteResult Refused(std::string reason) { return {false, std::move(reason)}; }
+    static WriteResult Waiting() { return {true, "", true}; }
+    static WriteResult Changed() { return {false, "another copy of the game wrote it meanwhile", false, true}; }
 };
 
 // What a write that cannot be stored does to the value in memory.
@@ -41,6 +51,18 @@ struct OpeningNews {
     };
     Finding What = Finding::Clean;
     std::string Reason; // plain words, for Refused
+};
+
+// What became of writes that waited for a busy file, for the player to hear
+// once.
+struct WaitingNews {
+    enum class Finding {
+        None,
+        StillBusy, // they have waited BusyTellSeconds and still wait
+        NotStored, // the file was free at last but refused them (Reason)
+    };
+    Finding What = Finding::None;
+    std::string Reason;
 };
 
 class PreferencesStore {
@@ -62,7 +84,25 @@ public:
     // Text is kept as UTF-8: a malformed byte in `value` becomes U+FFFD.
     WriteResult WriteInt(const std::string& key, int value, IfNotStored if_not = IfNotStored::KeepOld);
     WriteResult WriteText(const std::string& key, const std::string& value, IfNotStored if_not = IfNotStored::KeepOld);
+    // Writes `value` only if the key still holds `expected` (a missing key
+    // holds ""), as the stored data has it at the moment of the write, not
+    // as this copy of the game last read it. When it does not, nothing is
+    // written, the result says ChangedMeanwhile, and the key reads as the
+    // stored data has it. Never waits for a busy file: it refuses.
+    WriteResult WriteTextIfStill(const std::string& key, const std::string& expected, const std::string& value);
     const std::map<std::string, Value>& Values() const { return m_values; }
+
+    // Writes that found the file busy wait; the frame loop calls this every
+    // frame with the real time, and it tries them again when their time has
+    // come. A store that never waits does nothing.
+    virtual void TryWaitingWrites(double real_seconds);
+    // Real seconds from `real_seconds` until waiting writes are tried again;
+    // infinite when none waits.
+    virtual double SecondsUntilRetry(double real_seconds) const;
+    bool HasWaitingWrites() const { return m_waiting; }
+    // What became of waiting writes the first time it is asked for after
+    // it happened; None otherwise.
+    WaitingNews TakeWaitingNews();
 
     const OpeningNews& Opening() const { return m_opening; }
     // The opening news the first time it is asked for, Clean after that, so
@@ -85,11 +125,20 @@ protected:
     // this run but not stored yet) go along with it. The store in memory
     // stores everything.
     virtual WriteResult StoreChange(const std::string& key, const Value& value);
+    // The same, only while the stored key holds `expected`; see
+    // WriteTextIfStill. The store in memory asks its own values.
+    virtual WriteResult StoreChangeIf(const std::string& key, const Value& value, const std::string& expected);
+    // A write that waited is stored at last, or refused; for the stores
+    // that let writes wait.
+    void NoteWaitingNews(WaitingNews news) { m_waitingNews = std::move(news); }
+    void NoteUnstored(const std::string& reason);
 
     std::map<std::string, Value> m_values;
     std::set<std::string> m_unreadable;
     std::set<std::string> m_pending;
     OpeningNews m_opening;
+    // Whether writes wait for a busy file (their keys are in m_pending).
+    bool m_waiting = false;
 
 private:
     WriteResult Write(const std::string& key, Value value, IfNotStored if_not);
@@ -98,6 +147,7 @@ private:
     int m_unstoredWrites = 0;
     std::map<std::string, int> m_unstoredByKey;
     std::string m_lastUnstoredReason;
+    WaitingNews m_waitingNews;
 };
 
 // The store the game uses; a store kept in memory until one is installed.
@@ -120,6 +170,10 @@ inline WriteResult WriteText(const std::string& key, const std::string& value, I
 inline bool Contains(const std::string& key) { return Store().Contains(key); }
 inline bool HoldsUnreadable(const std::string& key) { return Store().HoldsUnreadable(key); }
 inline bool HoldsText(const std::string& key) { return Store().HoldsText(key); }
+inline WriteResult WriteTextIfStill(const std::string& key, const std::string& expected, const std::string& value)
+{
+    return Store().WriteTextIfStill(key, expected, value);
+}
 }
 
 }

@@ -29,13 +29,14 @@ std::vector<std::string> SplitWords(std::string_view text)
 std::string QuoteStep(std::string_view text)
 {
     constexpr size_t Most = 200;
+    std::string quoted = "'";
     if (text.size() <= Most)
-        return "'" + std::string(text) + "'";
+        return quoted.append(text) + "'";
     // Cut between characters, never inside one.
     size_t cut = Most;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
         --cut;
-    return "'" + std::string(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) + " bytes)";
+    return quoted.append(text.substr(0, cut)) + "...' (" + std::to_string(text.size()) + " bytes)";
 }
 
 namespace {
@@ -107,6 +108,9 @@ Runner::Runner(World& world, std::ostream& out)
                               "ctrl+z or a letter");
         r.GameWorld().KeyDown(*key);
         r.Frames(1);
+        // A key that pressed something lifts its press in the next frame.
+        if (r.GameWorld().Input().IsPointerHeld())
+            r.Frames(1);
     });
     AddStep("names", [](Runner& r, std::string_view a) {
         if (!SplitWords(a).empty())

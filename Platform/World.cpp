@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Log.h"
+#include "PreferencesStore.h"
 
 namespace duo {
 
@@ -65,6 +66,7 @@ void World::RunFrame(double delta_seconds)
     m_clock.Advance(delta_seconds);
     // 1.
     m_input.Deliver();
+    Preferences::Store().TryWaitingWrites(m_clock.RealTime);
     // 2.
     m_clock.RunFixedSteps(delta_seconds, [this, &fixed_steps] {
         m_tree.FixedStep();
@@ -123,6 +125,11 @@ bool World::IsAtRest() const
 {
     return WasQuietLongEnough() && Activity() == m_lastActivity && !m_input.HasQueued() && !m_input.IsPointerHeld() &&
         !m_scenes.HasRequest();
+}
+
+double World::SecondsUntilDue() const
+{
+    return std::min(m_scheduler.SecondsUntilDue(), Preferences::Store().SecondsUntilRetry(m_clock.RealTime));
 }
 
 double World::PassTimeAtRest(double seconds)

@@ -3,7 +3,8 @@
 // delayed calls, input routing, the clock and the device) and steps one frame
 // at a time in this order:
 //
-//   1. input events (pointer and keyboard)
+//   1. input events (pointer and keyboard), then the preferences' writes
+//      that wait for a busy file, when their time to try again has come
 //   2. fixed steps (an accumulator of game time, FixedStepSeconds each)
 //   3. start handlers of components that have not started yet
 //   4. frame updates
@@ -134,9 +135,10 @@ public:
     static constexpr int RestFrames = 3;
     static constexpr int RestFixedSteps = 2;
     bool IsAtRest() const;
-    // Real seconds until a timed wait or a delayed call is due; infinite
-    // when nothing waits on time.
-    double SecondsUntilDue() const { return m_scheduler.SecondsUntilDue(); }
+    // Real seconds until a timed wait, a delayed call or a write that waits
+    // for a busy preferences file is due; infinite when nothing waits on
+    // time.
+    double SecondsUntilDue() const;
     // The backend drew a picture that differs from the one before.
     void NotePictureChanged()
     {

@@ -203,14 +203,24 @@ void WriteMove(benchmark::State& state, const char* pieces, int turn, const char
         std::fprintf(stderr, "the move is written %s, not %s\n", written.c_str(), san);
     Require(written == san, "the move is not written as expected");
 }
+// The frames of a move's flight and of its taking back cost a hundred times
+// what is timed, and the library would run until the timed part alone adds up
+// to its half second (a minute and more for each): a move is timed this many
+// times instead.
+constexpr benchmark::IterationCount MovesTimed = 400;
+
 // A rook whose rival is asked and cannot go there, in a busy position; a
 // knight whose rival is pinned; and a mate, for which each of the other
 // side's pieces is asked whether it can remove the check (the last move of a
 // classic game).
-BENCHMARK_CAPTURE(WriteMove, Rook, Kiwipete, 0, "a1", "d1", "Rd1")->UseManualTime();
-BENCHMARK_CAPTURE(WriteMove, Knight, "Ka1 kh8 Nc3 Ne3 be5 Pa2 ph7 pg7", 0, "e3", "d5", "Nd5")->UseManualTime();
+BENCHMARK_CAPTURE(WriteMove, Rook, Kiwipete, 0, "a1", "d1", "Rd1")->UseManualTime()->Iterations(MovesTimed);
+BENCHMARK_CAPTURE(WriteMove, Knight, "Ka1 kh8 Nc3 Ne3 be5 Pa2 ph7 pg7", 0, "e3", "d5", "Nd5")
+    ->UseManualTime()
+    ->Iterations(MovesTimed);
 BENCHMARK_CAPTURE(WriteMove, Mate, "Kc1 Rd1 Bg5 Pa2 Pb2 Pc2 Pe4 Pf2 Pg2 Ph2 ke8 qe6 bf8 rh8 nb8 pa7 pe5 pf7 pg7 ph7", 32,
-    "d1", "d8", "Rd8#")->UseManualTime();
+    "d1", "d8", "Rd8#")
+    ->UseManualTime()
+    ->Iterations(MovesTimed);
 
 // The same rook move with no score sheet in the scene, for comparison: what
 // the move costs the board alone.
@@ -230,7 +240,7 @@ void MoveWithoutSheet(benchmark::State& state)
         Settle(game);
     }
 }
-BENCHMARK(MoveWithoutSheet)->UseManualTime();
+BENCHMARK(MoveWithoutSheet)->UseManualTime()->Iterations(MovesTimed);
 
 // The scene opened on a record, up to the end of the first frame in which
 // every piece is bound and set up. The scene before it is cleared untimed.

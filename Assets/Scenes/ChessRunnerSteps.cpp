@@ -123,6 +123,17 @@ std::vector<int> MarkedSquares(Board& board)
     return marked;
 }
 
+// The board of the scene that was open when a step began, after frames have
+// run; a step that finds another scene open stops there, so that it never
+// follows an object of a scene that has gone.
+Board& StillOpen(duo::Runner& runner, long scene, const std::string& step)
+{
+    Board* board = runner.GameWorld().ScenesOpened() == scene ? ActiveBoard(runner) : nullptr;
+    if (!board)
+        throw duo::RunnerError(step + ": the game scene was closed meanwhile");
+    return *board;
+}
+
 // A quick tap, as a finger gives one: down and up reach the game within one
 // frame and go through the same input routing as any press.
 void Tap(duo::Runner& runner, const SceneObject& object)
@@ -133,31 +144,49 @@ void Tap(duo::Runner& runner, const SceneObject& object)
     runner.Frames(1);
 }
 
-// Taps the piece as a player would and reads the squares it marks.
-std::vector<int> PressAndRead(duo::Runner& runner, Board& board, Piece& piece)
+// The squares the piece's own press marks. The press is the one a tap sets
+// off, made directly and with no frame run, so that reading the squares lets
+// no time pass and nothing else happen meanwhile.
+std::vector<int> PressAndRead(Board& board, Piece& piece)
 {
     board.ClearSelection();
-    Tap(runner, piece.Owner());
+    piece.Press->Press();
     return MarkedSquares(board);
 }
 
-std::vector<std::string> OfferedMoves(duo::Runner& runner)
+// The piece that shows as selected, if any: the selection's background lies
+// on its square.
+Piece* SelectedPiece(duo::Runner& runner, Board& board)
 {
-    Board& board = Settle(runner);
-    int side = board.Turn % 2;
-    std::vector<Piece*> pieces;
+    SceneObject* background = runner.GameWorld().FindByName("SelectedBkgr");
+    SceneObject* square = background ? background->Parent() : nullptr;
+    for (int i = 0; square && i < board.SquareCount(); ++i)
+        if (board.Squares[static_cast<size_t>(i)].Get() == square)
+            return board.PieceAt(i);
+    return nullptr;
+}
+
+// Every move the side to move is offered, read from each of its pieces' own
+// press. No frame runs, so the game is as it was before: no time passes, no
+// end screen can come up, and a piece the players had selected is selected
+// again at the end.
+std::vector<std::string> OfferedMoves(duo::Runner& runner, Board& board)
+{
     if (BoardCovered(runner, board))
         return {};
-    for (int i = 0; i < board.SquareCount(); ++i)
-        if (Piece* p = board.PieceAt(i); p && static_cast<int>(p->Color) == side && Enabled(*p))
-            pieces.push_back(p);
+    int side = board.Turn % 2;
+    Piece* selected = SelectedPiece(runner, board);
     std::vector<std::string> moves;
-    for (Piece* p : pieces) {
-        int from = p->Position;
-        for (int to : PressAndRead(runner, board, *p))
-            moves.push_back(Notation::SquareName(from) + Notation::SquareName(to));
+    for (int i = 0; i < board.SquareCount(); ++i) {
+        Piece* p = board.PieceAt(i);
+        if (!p || static_cast<int>(p->Color) != side || !Enabled(*p))
+            continue;
+        for (int to : PressAndRead(board, *p))
+            moves.push_back(Notation::SquareName(i) + Notation::SquareName(to));
     }
     board.ClearSelection();
+    if (selected && Enabled(*selected))
+        selected->Press->Press();
     std::sort(moves.begin(), moves.end());
     return moves;
 }
@@ -198,22 +227,34 @@ void MoveStep(duo::Runner& runner, std::string_view args)
     if (promotion != PieceType::None && !reaches_last_row)
         throw duo::RunnerError("move " + text + ": only a pawn reaching its last row is promoted");
 
-    std::vector<int> marked = PressAndRead(runner, board, *piece);
+    // The piece is tapped as a player taps it; the frame that takes can end
+    // the game (a clock running out), so what follows looks again.
+    PieceColor color = piece->Color;
+    long scene = runner.GameWorld().ScenesOpened();
+    board.ClearSelection();
+    Tap(runner, piece->Owner());
+    Board& now = StillOpen(runner, scene, "move " + text);
+    if (now.IsGameOver())
+        throw duo::RunnerError("move " + text + ": the game ended before the move was made");
+    std::vector<int> marked = MarkedSquares(now);
     if (std::find(marked.begin(), marked.end(), to) == marked.end()) {
         std::vector<std::string> offered;
         for (int square : marked)
             offered.push_back(Notation::SquareName(from) + Notation::SquareName(square));
-        board.ClearSelection();
+        now.ClearSelection();
         throw duo::RunnerError("move " + text + " is not offered; the piece on " + Notation::SquareName(from) +
                                " is offered: " + (offered.empty() ? "nothing" : Joined(offered)));
     }
-    Tap(runner, *board.Squares[static_cast<size_t>(to)]);
+    SceneObject* target = now.Squares[static_cast<size_t>(to)].Get();
+    if (!target || !runner.GameWorld().Input().IsReachable(*target))
+        throw duo::RunnerError("move " + text + ": something covers " + Notation::SquareName(to));
+    Tap(runner, *target);
     Board& after = Settle(runner);
     if (promotion == PieceType::None)
         return;
     if (!PanelShows(after))
         throw duo::RunnerError("move " + text + ": the promotion panel did not open");
-    Tap(runner, runner.Resolve(Pawn::PanelChoiceName(promotion, static_cast<int>(piece->Color))));
+    Tap(runner, runner.Resolve(Pawn::PanelChoiceName(promotion, static_cast<int>(color))));
     Settle(runner);
 }
 
@@ -234,27 +275,32 @@ std::string TrayLetters(CapturedPieces& trays, SceneObject* holder, bool white)
 }
 
 // Lets the kings' watches look at the settled position once more, so that the
-// check markers show what stands on the board now.
-void RefreshWatch(duo::Runner& runner, Board& board)
+// check markers show what stands on the board now. Returns the board as it
+// then is; a scene that closes meanwhile ends the step.
+Board& RefreshWatch(duo::Runner& runner, const std::string& step)
 {
-    std::vector<std::pair<King*, long>> kings;
+    Board& board = Settle(runner);
+    long scene = runner.GameWorld().ScenesOpened();
+    std::vector<std::pair<duo::Ref<King>, long>> kings;
     for (int i = 0; i < board.SquareCount(); ++i)
         if (auto* king = dynamic_cast<King*>(board.PieceAt(i)))
             kings.emplace_back(king, king->WatchSteps);
     for (int frame = 0; frame < SettleFrameLimit; ++frame) {
-        if (std::all_of(kings.begin(), kings.end(), [](auto& k) { return k.first->WatchSteps > k.second; }))
-            return;
+        if (std::all_of(kings.begin(), kings.end(), [](auto& k) { return !k.first || k.first->WatchSteps > k.second; }))
+            break;
         runner.Frames(1);
+        StillOpen(runner, scene, step);
     }
+    return StillOpen(runner, scene, step);
 }
 
 void ChessDump(duo::Runner& runner, std::ostream& out)
 {
     if (!ActiveBoard(runner))
         return;
-    Board& board = Settle(runner);
-    RefreshWatch(runner, board);
-    // The clocks as the dump begins: reading the offered moves takes frames.
+    // The last frames of the dump run here; what follows reads the game as
+    // it stands and runs none.
+    Board& board = RefreshWatch(runner, "dump");
     std::string clock_line;
     if (auto* clock = runner.GameWorld().FindInScene<ChessClock>(); clock && clock->IsOn())
         clock_line = "clock " + ClockState::Tenths(clock->SecondsLeft(PieceColor::White)) + " " +
@@ -268,7 +314,7 @@ void ChessDump(duo::Runner& runner, std::ostream& out)
     else if (runner.GameWorld().FindByName("Checked1"))
         check = "Black";
     out << "check " << check << "\n";
-    std::string moves = Joined(OfferedMoves(runner));
+    std::string moves = Joined(OfferedMoves(runner, board));
     out << "moves" << (moves.empty() ? "" : " ") << moves << "\n";
     if (auto* trays = runner.GameWorld().FindInScene<CapturedPieces>()) {
         std::string white = TrayLetters(*trays, trays->WPholder.Get(), true);
@@ -321,7 +367,7 @@ void ExportStep(duo::Runner& runner, std::string_view args)
         throw duo::RunnerError("export takes the file to write, such as export game.pgn");
     // As the dump does, the kings' watches see the settled position first,
     // so that a game that has just ended carries its result.
-    RefreshWatch(runner, Settle(runner));
+    RefreshWatch(runner, "export");
     auto* sheet = runner.GameWorld().FindInScene<ScoreSheet>();
     if (!sheet)
         throw duo::RunnerError("export: the game scene is not open");

@@ -542,9 +542,9 @@ void BuildNotice(SceneObject& canvas)
     constexpr float Width = 960;
     constexpr float Height = 170;
     constexpr float Y = 640;
-    SceneObject& holder = Node(canvas, "Notice", {0, 0, 0}, 0, 0);
+    SceneObject& holder = Node(canvas, "NoticeHolder", {0, 0, 0}, 0, 0);
     auto& notice = holder.Add<Notice>();
-    SceneObject& card = Node(holder, "NoticeCard", {0, -Y, 0}, Width, Height);
+    SceneObject& card = Node(holder, "Notice", {0, -Y, 0}, Width, Height);
     Paint(card, PanelCard, style::RoundedRect(Width, Height, 36), true);
     card.Add<duo::Button>();
     SceneObject& badge = Node(card, "Badge", {-Width / 2 + 70, 0, 0}, 84, 84);

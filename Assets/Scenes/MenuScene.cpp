@@ -429,9 +429,9 @@ void BuildNotice(SceneObject& canvas)
     constexpr float Width = 980;
     constexpr float Height = 196;
     constexpr float Y = 800;
-    SceneObject& holder = Box(canvas, "Notice", 0, 0, 0, 0);
+    SceneObject& holder = Box(canvas, "NoticeHolder", 0, 0, 0, 0);
     auto& notice = holder.Add<Notice>();
-    SceneObject& card = Box(holder, "NoticeCard", 0, Y, Width, Height);
+    SceneObject& card = Box(holder, "Notice", 0, Y, Width, Height);
     Rounded(card, style::SurfaceRaised, 36, true);
     card.Add<duo::Button>();
     SceneObject& badge = Box(card, "Badge", -Width / 2 + 70, 0, 84, 84);

@@ -87,8 +87,12 @@ std::string ClockState::Text() const
 {
     std::string text = std::to_string(Choice) + "," + std::to_string(Milliseconds(Left[0])) + "," +
         std::to_string(Milliseconds(Left[1]));
-    for (const auto& times : BeforeMoves)
-        text += "," + std::to_string(Milliseconds(times[0])) + "/" + std::to_string(Milliseconds(times[1]));
+    for (const auto& times : BeforeMoves) {
+        text += ',';
+        text += std::to_string(Milliseconds(times[0]));
+        text += '/';
+        text += std::to_string(Milliseconds(times[1]));
+    }
     return text;
 }
 

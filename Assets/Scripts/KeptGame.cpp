@@ -217,6 +217,12 @@ std::optional<KeptGame> KeptGame::Read(std::string_view text, std::string* why)
     }
     if (cells != game.Now.Cells || turn != game.Now.Turn)
         return Refuse(why, "its moves do not lead to its present position");
+    // A clock holds the times of the moves made so far; one with the times
+    // of more moves than the game has is not this game's, and is left behind
+    // as a clock that cannot be read is.
+    if (auto clock = game.Clock.empty() ? std::nullopt : ClockState::Read(game.Clock);
+        clock && clock->BeforeMoves.size() > game.Moves.size())
+        game.Clock.clear();
     return game;
 }
 

@@ -18,7 +18,8 @@
 // 1/2-1/2, present once the game has ended), `ending` (checkmate,
 // stalemate, resignation, agreement or timeout) and `clock` (the chess
 // clock's text, ClockState's, present while the game has a clock; one that
-// does not read as a clock is passed over, and the game goes on without it). A new field goes into KeptGame with
+// does not read as a clock, or holds the times of more moves than the game
+// has, is passed over, and the game goes on without it). A new field goes into KeptGame with
 // its name in KeptGame.cpp's writer and reader; one an older game does not
 // know is simply left out when that game keeps the game again.
 #pragma once

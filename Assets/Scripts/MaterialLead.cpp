@@ -26,7 +26,7 @@ void MaterialLead::OnFrame()
     if (!Text || m_board->IsAddingSavedPieces)
         return;
     int lead = Difference(*m_board) * (Side == PieceColor::White ? 1 : -1);
-    std::string shown = lead > 0 ? "+" + std::to_string(lead) : "";
+    std::string shown = lead > 0 ? '+' + std::to_string(lead) : "";
     if (Text->Text != shown)
         Text->Text = shown;
 }

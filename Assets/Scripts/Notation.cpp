@@ -63,8 +63,10 @@ std::string Notation::San() const
             text += static_cast<char>('a' + From % 8);
         text += Capture ? "x" : "";
         text += SquareName(To);
-        if (Promotion != PieceType::None)
-            text += "=" + Letter(Promotion);
+        if (Promotion != PieceType::None) {
+            text += '=';
+            text += Letter(Promotion);
+        }
     } else {
         text = Letter(Kind);
         // The file tells the pieces apart when none of the others shares it,

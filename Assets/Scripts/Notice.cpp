@@ -21,6 +21,13 @@ void Notice::OnStart()
         Show(text);
 }
 
+void Notice::OnFrame()
+{
+    std::string text = WaitingText(duo::Preferences::Store().TakeWaitingNews());
+    if (!text.empty())
+        Show(text);
+}
+
 void Notice::Show(const std::string& text, const duo::SceneObject* pressed)
 {
     if (!Card)
@@ -77,6 +84,20 @@ std::string Notice::OpeningText(const duo::OpeningNews& news)
         return "The saved data could not be read, so the game starts afresh; the old file is kept.";
     case Finding::Refused:
         return "Nothing can be saved: " + news.Reason + ".";
+    }
+    return "";
+}
+
+std::string Notice::WaitingText(const duo::WaitingNews& news)
+{
+    using Finding = duo::WaitingNews::Finding;
+    switch (news.What) {
+    case Finding::None:
+        break;
+    case Finding::StillBusy:
+        return "Another copy of the game is using the saved data: the changes are kept and saved as soon as it is free.";
+    case Finding::NotStored:
+        return "The changes that waited were not saved: " + news.Reason + ".";
     }
     return "";
 }

@@ -31,6 +31,8 @@ public:
     void OnCreate() override;
     // Tells what the preferences store found when it was opened, once a run.
     void OnStart() override;
+    // Tells what became of changes that waited for a busy file, once each.
+    void OnFrame() override;
 
     // Shows `text` facing the player who pressed `pressed` (the near player
     // when it is none); a notice that shows already gives way to it.
@@ -50,6 +52,8 @@ public:
     // What the store found when it was opened, in the game's words; empty
     // when there is nothing to tell.
     static std::string OpeningText(const duo::OpeningNews& news);
+    // The same for changes that waited for a busy file.
+    static std::string WaitingText(const duo::WaitingNews& news);
 
 private:
     duo::Routine PutAwayLater(int showing);

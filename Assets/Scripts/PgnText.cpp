@@ -26,7 +26,9 @@ void Tag(std::string& out, const char* name, const std::string& value)
 {
     out += "[";
     out += name;
-    out += " " + Quoted(value) + "]\n";
+    out += ' ';
+    out += Quoted(value);
+    out += "]\n";
 }
 
 int Cell(const PositionRecord& position, int square)

@@ -263,16 +263,26 @@ void SavedBoard::UndoDelete()
     if (m_deleted.empty() || Index < 0 || Index >= SlotCount)
         return;
     std::string key = SavedGameKey(Index);
-    // A game saved into the slot meanwhile, by another copy of the game, is
-    // not overwritten.
-    if (!duo::Preferences::ReadText(key, "").empty()) {
+    const duo::SceneObject* pressed = B_UndoDelete ? &B_UndoDelete->Owner() : &Owner();
+    // The deleted game goes back only into the slot the delete left empty: a
+    // game saved into it meanwhile, by another copy of the game, is kept,
+    // and the slot shows it.
+    duo::WriteResult result = duo::Preferences::WriteTextIfStill(key, "", m_deleted);
+    if (result.ChangedMeanwhile) {
         duo::Log::Warning("Save slot " + std::to_string(Index + 1) + " was saved into after its delete; it is not put back.");
+        Notice::Tell("Slot " + std::to_string(Index + 1) +
+                " was saved into again meanwhile, so the deleted game was not put back.",
+            pressed);
         EndUndo();
+        RawData = duo::Preferences::ReadText(key, "");
+        StoredUnreadable = HoldsNoText(Index);
+        ShowRecord();
+        if (auto* menu = duo::FindInScene<MenuUI>(); menu && menu->IsEditing() && B_DeleteSave)
+            B_DeleteSave->Owner().SetShown(IsFilled());
         return;
     }
     // A put-back that did not stick leaves the control up, to try again.
-    if (!Notice::StoredOrTold(duo::Preferences::WriteText(key, m_deleted), "The saved game was not put back",
-            B_UndoDelete ? &B_UndoDelete->Owner() : &Owner()))
+    if (!Notice::StoredOrTold(result, "The saved game was not put back", pressed))
         return;
     RawData = m_deleted;
     EndUndo();

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,33 @@ TEST(CommandLine, ARecordThatCannotBeReadStartsANewGameAndSaysSo)
         EXPECT_EQ(result.ExitCode, 0);
         EXPECT_EQ(Line(result.Out, "record"), reference::Position::Initial().Text());
         EXPECT_TRUE(Line(result.Out, "notice").starts_with("The saved game could not be opened: ")) << result.Out;
+    }
+}
+
+// The position text that dump prints and the record with a name are refused
+// for the same reason, whatever is wrong with the position.
+TEST(CommandLine, ARefusedPositionGivesTheSameReasonWithAndWithoutAName)
+{
+    struct Case {
+        const char* Pieces;
+        int Turn;
+        const char* Reason;
+    };
+    const std::vector<Case> cases {
+        {"Ke1 Pa8 ke8", 1, "a pawn stands on its first or last row"},
+        {"Ke1 Kd1 ke8", 0, "it must hold exactly one king of each colour"},
+        {"Ke1 Pa2 Pb2 Pc2 Pd2 Pe2 Pf2 Pg2 Ph2 Pa3 ke8", 0, "one colour has more than eight pawns"},
+        {"Ke1 Re7 ke8", 0, "the king of the side that is not to move is in check"},
+    };
+    for (const Case& c : cases) {
+        auto position = reference::Position::FromPieces(c.Pieces, c.Turn);
+        for (const std::string& record : {position.Text(), position.Record("Named")}) {
+            Result result = RunDuochess({"--headless", "--record", record, "--script", "dump"});
+            EXPECT_EQ(result.ExitCode, 0) << record;
+            EXPECT_EQ(Line(result.Out, "notice"),
+                "The saved game could not be opened: " + std::string(c.Reason) + ". A new game starts instead.")
+                << record;
+        }
     }
 }
 
@@ -247,6 +275,17 @@ TEST(CommandLine, ExportWritesTheGamesPgnAndDumpReadsItsMovesAndResult)
     Result nowhere = RunDuochess({"--headless", "--script", "scene Chess; export /no/such/folder/game.pgn"});
     EXPECT_EQ(nowhere.ExitCode, 2);
     EXPECT_NE(nowhere.Err.find("export: cannot write /no/such/folder/game.pgn"), std::string::npos) << nowhere.Err;
+
+    // What is not a plain file is left as it is, and the run says why.
+    TempDir dir;
+    std::string fifo = dir / "fifo.pgn";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Result refused = RunDuochess({"--headless", "--script", "scene Chess; export " + fifo});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_NE(refused.Err.find("export: " + fifo + " is a FIFO, not a plain file; it is left as it is"),
+        std::string::npos)
+        << refused.Err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 namespace {

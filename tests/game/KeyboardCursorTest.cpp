@@ -131,3 +131,28 @@ TEST(KeyboardCursor, CtrlZTakesBackThroughTheUndoButtonAndTabWalksTheMoversButto
     game.Wait(0.4);
     EXPECT_FALSE(game.world.FindByName("SavePanel"));
 }
+
+// Ctrl+Z is the shown undo button's press and nothing more: in the frame
+// after a mating move, where a press of the button takes nothing back, the
+// key takes nothing back either; a press of the key and of the buttons
+// otherwise takes the move back alike.
+TEST(KeyboardCursor, CtrlZActsWhereTheUndoButtonsPressWouldAndNowhereElse)
+{
+    struct Case {
+        const char* What;
+        std::string Moves;
+        int HistoryAfter;
+    };
+    const std::vector<Case> positions {
+        {"the frame after a mating move", "f2f3 e7e5 g2g4 d8h4", 4},
+        {"a game going on", "f2f3 e7e5 g2g4", 2},
+    };
+    for (const Case& c : positions)
+        for (const char* press : {"key ctrl+z", "press UndoButton", "press UndoButtonBlack"}) {
+            ChessGame game;
+            game.Play(c.Moves);
+            game.Run(press);
+            game.Wait(0.5);
+            EXPECT_EQ(game.board().MoveList->Count(), c.HistoryAfter) << c.What << ", " << press;
+        }
+}

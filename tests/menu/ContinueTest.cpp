@@ -323,7 +323,7 @@ TEST(ContinueGame, AKeptGameThatIsNotStoredIsToldOnceAndStillContinuesThisRun)
     game.Run("press PlayButton; move e2e4");
     const std::string told = "The game in progress cannot be kept for next time: there is no space left on the disk.";
     EXPECT_EQ(game.DumpLine("notice"), told);
-    game.Run("press NoticeCard; move e7e5; move g1f3");
+    game.Run("press Notice; move e7e5; move g1f3");
     EXPECT_EQ(game.DumpLine("notice"), "none");
     EXPECT_EQ(game.DumpLine("history"), "3");
     game.Run("press ExitButton; wait 0.5");
@@ -346,7 +346,7 @@ TEST(ContinueGame, AKeptGameThatIsNotStoredIsToldOnceAndStillContinuesThisRun)
     refused.Refusal = "the folder is read-only";
     GameWorld opened(refused);
     EXPECT_EQ(opened.DumpLine("notice"), "Nothing can be saved: the folder is read-only.");
-    opened.Run("press NoticeCard; press PlayButton; move e2e4; move e7e5");
+    opened.Run("press Notice; press PlayButton; move e2e4; move e7e5");
     EXPECT_EQ(opened.DumpLine("notice"), "none");
     opened.Run("press ExitButton; wait 0.5");
     Continue(opened);

@@ -4,12 +4,19 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "Assets/Scripts/KeptGame.h"
 #include "Assets/Scripts/Notice.h"
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "MenuFixture.h"
+#include "Platform/FilePreferences.h"
+#include "PrefsFiles.h"
 #include "ReferenceChess.h"
 #include "TestStore.h"
 
@@ -57,8 +64,20 @@ TEST(Notice, GoesAwayWhenTappedOrAfterEightSeconds)
     TestStore store;
     store.Found({Finding::SomeUnreadable, ""});
     GameWorld tapped(store);
-    tapped.Run("press NoticeCard");
+    ASSERT_NE(tapped.DumpLine("notice"), "none");
+    tapped.Run("press Notice");
     EXPECT_EQ(tapped.DumpLine("notice"), "none");
+    // In the game too, by the name the players' list of names gives it.
+    TestStore full;
+    full.Refusal = "there is no space left on the disk";
+    GameWorld playing(full);
+    playing.Run("press PlayButton; move e2e4");
+    ASSERT_NE(playing.DumpLine("notice"), "none");
+    playing.out.str("");
+    playing.Run("names");
+    EXPECT_NE(playing.out.str().find("\nname Notice\n"), std::string::npos) << playing.out.str();
+    playing.Run("press Notice");
+    EXPECT_EQ(playing.DumpLine("notice"), "none");
 
     TestStore other;
     other.Found({Finding::AllUnreadable, ""});
@@ -103,7 +122,7 @@ TEST(SavedGamesList, ADeleteThatIsNotStoredLeavesTheSlotAndSaysWhy)
     EXPECT_EQ(game.DumpLine("notice"), "The saved game was not deleted: there is no space left on the disk.");
 
     store.Refusal.clear();
-    game.Run("press NoticeCard; press SavedBoards/Slot3/Delete");
+    game.Run("press Notice; press SavedBoards/Slot3/Delete");
     EXPECT_EQ(store.ReadText(duochess::SavedGameKey(3), "absent"), "");
     EXPECT_EQ(game.DumpLine("notice"), "none");
 }
@@ -155,4 +174,34 @@ TEST(SavedGamesList, AnUnreadableSlotShowsAsDamagedAndCanBeDeleted)
     EXPECT_EQ(game.Dump().find("damaged 4\n"), std::string::npos);
     EXPECT_FALSE(store.HoldsUnreadable(duochess::SavedGameKey(4)));
     EXPECT_EQ(Entry(game, 4).T_Name->Text, "Empty");
+}
+
+// Another program holds the preferences file's lock: the moves go on at once,
+// the game in progress waits in memory, the players hear of it once the file
+// has stayed busy for a while, and it is written, as it stands then, once the
+// file is free.
+TEST(Notice, AFileKeptBusyHoldsUpNoMoveAndIsWrittenOnceItIsFree)
+{
+    prefstest::TempDir dir;
+    std::string path = dir / "prefs.json";
+    duo::FilePreferences store(path);
+    int lock = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    GameWorld game(store);
+    game.Run("press PlayButton; move e2e4; move e7e5");
+    EXPECT_EQ(game.DumpLine("notice"), "none");
+    EXPECT_EQ(game.DumpLine("history"), "2");
+    EXPECT_FALSE(duo::FilePreferences(path).Contains(duochess::GameInProgressKey));
+    game.Run("wait 3");
+    EXPECT_EQ(game.DumpLine("notice"), "Another copy of the game is using the saved data: the changes are kept and saved "
+                                       "as soon as it is free.");
+    game.Run("move g1f3");
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    game.Run("wait 0.2");
+    auto kept = duochess::KeptGame::Read(duo::FilePreferences(path).ReadText(duochess::GameInProgressKey));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Moves.size(), 3u);
+    EXPECT_FALSE(store.HasWaitingWrites());
+    EXPECT_EQ(store.UnstoredWrites(), 0);
 }

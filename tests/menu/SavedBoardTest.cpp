@@ -8,7 +8,9 @@
 #include "Assets/Scripts/PreferenceKeys.h"
 #include "Assets/Scripts/SavedBoard.h"
 #include "MenuFixture.h"
+#include "Platform/FilePreferences.h"
 #include "Platform/Image.h"
+#include "PrefsFiles.h"
 #include "TestStore.h"
 
 using duochess::SavedBoard;
@@ -306,4 +308,25 @@ TEST(SavedGamesList, AnUndoThatIsNotStoredSaysWhyAndCanBeTriedAgain)
     store.Refusal.clear();
     game.Run("press SavedBoards/Slot2/UndoDeleteButton");
     EXPECT_EQ(store.ReadText(duochess::SavedGameKey(2)), record);
+}
+
+// Two copies of the game on one file: one deletes a slot, the other saves into
+// it, and the first one's undo keeps that save, says so, and shows it.
+TEST(SavedGamesList, UndoingADeleteKeepsTheSaveAnotherCopyMadeMeanwhile)
+{
+    prefstest::TempDir dir;
+    std::string path = dir / "prefs.json";
+    const std::string mine = Cells + "%6%Sunday game%2";
+    const std::string theirs = Cells + "%6%fromB%0";
+    ASSERT_TRUE(duo::FilePreferences(path).WriteText(duochess::SavedGameKey(1), mine));
+    duo::FilePreferences window(path);
+    GameWorld game(window);
+    game.Run("press Page2Button; wait 0.4; press EditSavesButton; press SavedBoards/Slot1/Delete");
+    ASSERT_TRUE(duo::FilePreferences(path).WriteText(duochess::SavedGameKey(1), theirs));
+    game.Run("press SavedBoards/Slot1/UndoDeleteButton");
+    EXPECT_EQ(duo::FilePreferences(path).ReadText(duochess::SavedGameKey(1)), theirs);
+    EXPECT_EQ(game.DumpLine("notice"), "Slot 2 was saved into again meanwhile, so the deleted game was not put back.");
+    EXPECT_EQ(game.DumpLine("slot"), "1 fromB");
+    EXPECT_FALSE(Entry(game, 1).OffersUndo());
+    EXPECT_EQ(window.UnstoredWrites(), 0);
 }

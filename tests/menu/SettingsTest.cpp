@@ -171,12 +171,12 @@ TEST(Settings, TheClockAndTheSoundSwitchAreStoredAndShown)
     EXPECT_EQ(store.ReadInt(ClockKey, -1), 4);
     EXPECT_EQ(lit(), std::vector<int> {4});
     EXPECT_EQ(game.DumpLine("notice"), "The clock was not kept: the browser's storage for this page is full.");
-    game.Run("press NoticeCard; press SoundToggle; frames 1");
+    game.Run("press Notice; press SoundToggle; frames 1");
     EXPECT_EQ(store.ReadInt(SoundKey, -1), 0);
     EXPECT_EQ(game.DumpLine("notice"), "The sound setting was not kept: the browser's storage for this page is full.");
 
     store.Refusal.clear();
-    game.Run("press NoticeCard; press SoundToggle; frames 1");
+    game.Run("press Notice; press SoundToggle; frames 1");
     EXPECT_EQ(store.ReadInt(SoundKey, -1), 1);
     EXPECT_EQ(toggle.T_State->Text, "On");
     // Turned on, it plays a move's sound to say so.

@@ -3,8 +3,11 @@
 // leave nothing torn, and the device's export with and without a backend.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,68 @@ TEST_F(Folder, AWholeFileWriteReplacesTheFileAndFailsCleanly)
     for ([[maybe_unused]] auto& entry : fs::directory_iterator(root))
         ++files;
     EXPECT_EQ(files, 1);
+}
+
+// The runner's export replaces a plain file and nothing else: whatever else
+// is at the name is left exactly as it is, nothing is followed, and no file
+// of the player's is used along the way.
+TEST_F(Folder, AWholeFileWriteReplacesOnlyAPlainFileAndTouchesNothingElse)
+{
+    struct Case {
+        const char* What;
+        std::function<void(const fs::path&)> Make; // puts something at the path
+        std::function<bool(const fs::path&)> Still; // whether it is still there as it was
+        std::string Says;
+    };
+    auto mine = root / "mine.txt";
+    const std::vector<Case> cases {
+        {"a link to the player's file", [&](const fs::path& at) { fs::create_symlink(mine, at); },
+            [&](const fs::path& at) { return fs::is_symlink(at) && Read(mine) == "mine"; }, "is a symbolic link"},
+        {"a link that leads nowhere", [&](const fs::path& at) { fs::create_symlink(root / "nowhere", at); },
+            [&](const fs::path& at) { return fs::is_symlink(at) && !fs::exists(root / "nowhere"); },
+            "is a symbolic link"},
+        {"a FIFO", [](const fs::path& at) { ::mkfifo(at.c_str(), 0600); },
+            [](const fs::path& at) { return fs::is_fifo(at); }, "is a FIFO"},
+        {"a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); },
+            [](const fs::path& at) { return fs::is_directory(at / "inside"); }, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        { std::ofstream(mine) << "mine"; }
+        fs::path target = root / "game.pgn";
+        c.Make(target);
+        duo::WrittenFile written = duo::WriteTextFile(target.string(), "1. e4 *\n");
+        EXPECT_FALSE(written.Ok()) << c.What;
+        EXPECT_NE(written.Problem.find(target.string() + " " + c.Says + ", not a plain file"), std::string::npos)
+            << c.What << ": " << written.Problem;
+        EXPECT_TRUE(c.Still(target)) << c.What;
+        EXPECT_EQ(Read(mine), "mine") << c.What;
+        int files = 0;
+        for ([[maybe_unused]] auto& entry : fs::directory_iterator(root))
+            ++files;
+        EXPECT_EQ(files, 2) << c.What << ": something was left beside it";
+    }
+
+    // A device, where the tests may make one (as root): /dev/full's kind.
+    fs::path device = root / "full";
+    if (::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 7)) == 0) {
+        duo::WrittenFile written = duo::WriteTextFile(device.string(), "x");
+        EXPECT_FALSE(written.Ok());
+        EXPECT_NE(written.Problem.find("is a device"), std::string::npos) << written.Problem;
+        EXPECT_TRUE(fs::is_character_file(device));
+    }
+
+    // The player's own GAME.part beside the file is not the game's to use.
+    fs::path game = root / "game.pgn";
+    fs::remove_all(game);
+    { std::ofstream(game.string() + ".part") << "the player's"; }
+    { std::ofstream(game) << "old"; }
+    fs::permissions(game, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(duo::WriteTextFile(game.string(), "new").Ok());
+    EXPECT_EQ(Read(game), "new");
+    EXPECT_EQ(Read(game.string() + ".part"), "the player's");
+    EXPECT_EQ(fs::status(game).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(Folder, TheDeviceExportsThroughItsBackendAndCountsEveryRequest)

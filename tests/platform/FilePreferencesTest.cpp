@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +40,24 @@ mode_t ModeOf(const std::string& path)
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
+
+// The preferences file's lock, taken as another program holding it would.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path)
+        : m_fd(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        Take();
+    }
+    ~HeldLock() { ::close(m_fd); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void Take() { EXPECT_EQ(::flock(m_fd, LOCK_EX), 0); }
+    void Free() { ::flock(m_fd, LOCK_UN); }
+
+private:
+    int m_fd;
+};
 
 // Everything in the folder other than the preferences file and its lock.
 std::vector<std::string> Litter(const fs::path& dir)
@@ -170,6 +190,14 @@ TEST(FilePreferences, AValueThatCannotBeReadReadsAsItsDefaultAndEveryOtherIsKept
         {"a name with a stray byte", "\"SavedGame3\": \"cells%0%Caf\xe9%0\"", "SavedGame3"},
         {"a cut-off character", "\"SavedGame3\": \"abc\xe2\x82\"", "SavedGame3"},
         {"a key with a stray byte", "\"Saved\xff\": 1", "Saved\xef\xbf\xbd"},
+        {"an escaped lone surrogate", R"("SavedGame3": "\ud800")", "SavedGame3"},
+        {"an escaped low surrogate alone", R"("SavedGame3": "a\udc00b")", "SavedGame3"},
+        {"a surrogate without its other half", R"("SavedGame3": "\ud83d\u0041")", "SavedGame3"},
+        {"a raw tab", "\"SavedGame3\": \"a\tb\"", "SavedGame3"},
+        {"a raw line break", "\"SavedGame3\": \"a\nb\"", "SavedGame3"},
+        {"an escape JSON does not have", R"("SavedGame3": "a\xb")", "SavedGame3"},
+        {"a \\u escape cut short", R"("SavedGame3": "\u12")", "SavedGame3"},
+        {"a key with a bad escape", R"("Saved\q": 1)", "Saved\xef\xbf\xbd"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -196,6 +224,97 @@ TEST(FilePreferences, AValueThatCannotBeReadReadsAsItsDefaultAndEveryOtherIsKept
         EXPECT_EQ(again.ReadText("SavedGame0"), "slot zero") << c.What;
         EXPECT_EQ(again.ReadText("SavedGame5"), "five") << c.What;
     }
+}
+
+TEST(FilePreferences, TheEscapesJsonHasReadAsTheirCharacters)
+{
+    TempDir dir;
+    fs::path path = dir.path / "prefs.json";
+    WriteRaw(path, R"({"SavedGame0": "a\tb\u00e9\ud83d\ude00\"\\\/\n"})");
+    FilePreferences prefs(path.string());
+    EXPECT_EQ(prefs.Opening().What, Finding::Clean);
+    EXPECT_EQ(prefs.ReadText("SavedGame0"), "a\tb\xc3\xa9\xf0\x9f\x98\x80\"\\/\n");
+}
+
+// The reader takes at most MaxFileBytes, so no write makes the file larger:
+// such a write is refused like any write that does not stick, and the file
+// the game wrote always opens again.
+TEST(FilePreferences, AWriteThatWouldMakeTheFileTooLargeToReadBackIsRefused)
+{
+    TempDir dir;
+    std::string path = dir / "prefs.json";
+    WriteRaw(path, "{\"SavedGame0\": \"" + std::string(FilePreferences::MaxFileBytes - 200, 's') + "\"}");
+    FilePreferences prefs(path);
+    ASSERT_EQ(prefs.Opening().What, Finding::Clean);
+    WriteResult result = prefs.WriteText("GameInProgress", std::string(300, 'g'), IfNotStored::KeepForThisRun);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.Reason, "the saved data would be larger than the game can read back");
+    EXPECT_EQ(prefs.ReadText("GameInProgress"), std::string(300, 'g'));
+    // A change that fits is stored, without the value that does not.
+    EXPECT_TRUE(prefs.WriteInt("SelectedColor", 3));
+    EXPECT_LE(fs::file_size(path), FilePreferences::MaxFileBytes);
+    FilePreferences again(path);
+    EXPECT_EQ(again.Opening().What, Finding::Clean);
+    EXPECT_EQ(again.ReadInt("SelectedColor"), 3);
+    EXPECT_EQ(again.ReadText("SavedGame0").size(), FilePreferences::MaxFileBytes - 200);
+    EXPECT_FALSE(again.Contains("GameInProgress"));
+    EXPECT_EQ(prefs.UnstoredWrites(), 1);
+}
+
+// Another program holds the lock: the write is taken at once and waits in
+// memory, the file is tried again as the frames go, the player is told once
+// when it stays busy, and the latest value is written once it is free.
+TEST(FilePreferences, AWriteThatFindsTheFileBusyWaitsAndTheLatestValueIsWrittenOnceItIsFree)
+{
+    TempDir dir;
+    std::string path = dir / "prefs.json";
+    FilePreferences prefs(path);
+    ASSERT_TRUE(prefs.WriteInt("SelectedColor", 1));
+    HeldLock lock(path);
+    WriteResult first = prefs.WriteText("GameInProgress", "one move");
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(first.Later);
+    EXPECT_TRUE(prefs.WriteText("GameInProgress", "two moves"));
+    EXPECT_EQ(prefs.ReadText("GameInProgress"), "two moves");
+    EXPECT_TRUE(prefs.HasWaitingWrites());
+    // A write that must know what the file holds cannot wait: it refuses.
+    EXPECT_FALSE(prefs.WriteTextIfStill("SavedGame1", "", "back"));
+    for (double now = 0; now < 2.9; now += 1.0 / 60)
+        prefs.TryWaitingWrites(now);
+    EXPECT_EQ(prefs.TakeWaitingNews().What, WaitingNews::Finding::None);
+    prefs.TryWaitingWrites(3.05);
+    EXPECT_EQ(prefs.TakeWaitingNews().What, WaitingNews::Finding::StillBusy);
+    prefs.TryWaitingWrites(3.2);
+    EXPECT_EQ(prefs.TakeWaitingNews().What, WaitingNews::Finding::None);
+    EXPECT_FALSE(FilePreferences(path).Contains("GameInProgress"));
+    lock.Free();
+    prefs.TryWaitingWrites(3.4);
+    EXPECT_FALSE(prefs.HasWaitingWrites());
+    EXPECT_EQ(FilePreferences(path).ReadText("GameInProgress"), "two moves");
+    EXPECT_EQ(prefs.UnstoredWrites(), 1);
+}
+
+// As the game ends, what still waits is written if the file comes free, and
+// counts as not stored if it does not.
+TEST(FilePreferences, WhatStillWaitsAsTheGameEndsIsWrittenOrCountedAsNotStored)
+{
+    TempDir dir;
+    std::string path = dir / "prefs.json";
+    FilePreferences prefs(path);
+    ASSERT_TRUE(prefs.WriteInt("SelectedColor", 1));
+    HeldLock lock(path);
+    EXPECT_TRUE(prefs.WriteInt("SelectedColor", 2).Later);
+    lock.Free();
+    EXPECT_TRUE(prefs.FinishWaitingWrites());
+    EXPECT_EQ(FilePreferences(path).ReadInt("SelectedColor"), 2);
+
+    lock.Take();
+    EXPECT_TRUE(prefs.WriteInt("SelectedColor", 3).Later);
+    WriteResult last = prefs.FinishWaitingWrites(0.05);
+    EXPECT_FALSE(last);
+    EXPECT_EQ(last.Reason, "another copy of the game kept the file busy");
+    EXPECT_EQ(prefs.UnstoredWrites(), 1);
+    EXPECT_EQ(FilePreferences(path).ReadInt("SelectedColor"), 2);
 }
 
 TEST(FilePreferences, TheLastOfTwoEqualKeysCountsAndAnEmptyFileHoldsNothing)

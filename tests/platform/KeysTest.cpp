@@ -170,16 +170,21 @@ TEST(KeyFocus, TabWalksTheButtonsAPressReachesAndEnterPressesTheOneFocused)
     }
     EXPECT_EQ(walked, (std::vector<std::string> {"First", "Last", "First", "Last"}));
 
+    // Each key's press lifts as the next frame begins; the second key waits
+    // for the first one's.
     t.world.KeyDown(Key("enter"));
     t.world.KeyDown(Key("space"));
     t.Frames(1);
+    EXPECT_EQ(presses[3], 0);
+    EXPECT_TRUE(t.world.Input().IsPointerHeld());
+    t.Frames(2);
     EXPECT_EQ(presses[3], 2);
     EXPECT_EQ(focus(), "Last");
 
     // A key's focus on a covered button presses nothing: the cover takes it.
     t.world.Input().SetKeyFocus(t.world.FindByName("Covered"));
     t.world.KeyDown(Key("enter"));
-    t.Frames(1);
+    t.Frames(2);
     EXPECT_EQ(presses[2], 0);
 
     t.world.KeyDown(Key("escape"));
@@ -231,6 +236,7 @@ TEST(KeyFocus, AKeysTapWaitsForNoFingerAndTheFrameFollowsTheFocus)
     t.world.PointerUp({0, -500});
     t.Frames(1);
     EXPECT_TRUE(t.world.Input().TapObject(turned));
+    t.Frames(1);
     EXPECT_EQ(presses, 1);
 
     turned.SetShown(false);

@@ -58,6 +58,10 @@ bool IsWhole(const std::string& value, int& generation)
         if (!prefs.WriteText("SavedGame" + std::to_string(slot), Generation(from + n / 5)))
             ::_exit(3);
     }
+    // A write that found the other copy writing waits; the game writes what
+    // waits as it ends.
+    if (!prefs.FinishWaitingWrites())
+        ::_exit(3);
     ::_exit(0);
 }
 

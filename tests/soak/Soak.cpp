@@ -252,6 +252,9 @@ void Soak::PlayersStep(bool ended)
 {
     const bool white = Pick(2) == 0;
     const std::string suffix = white ? "" : "Black";
+    // A mate or a stalemate ends the game at once, though its screen shows
+    // a little later: no one resigns or agrees a draw after it.
+    ended = ended || One(ReadDump(), "result") != "none";
     int roll = Pick(10);
     if (roll < 3) {
         // A look at the moves, by either player, and back to the game.
